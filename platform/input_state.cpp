@@ -1,0 +1,3 @@
+#include "platform/input_state.h"
+
+void InputState::BeginFrame() {}

@@ -1,0 +1,3 @@
+#include "platform/physics_2d.h"
+
+void Physics2D::Step(double) {}

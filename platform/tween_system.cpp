@@ -1,0 +1,3 @@
+#include "platform/tween_system.h"
+
+void TweenSystem::Advance(double) {}
