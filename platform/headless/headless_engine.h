@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/engine.h"
+#include "platform/real_time_clock.h"
+
+// The headless backend: an engine with a fake real-time clock, stepped in fixed frames of 1/60 s.
+// Real time advances with every frame, exactly like game time at time scale 1. Draws nothing.
+class HeadlessEngine {
+ public:
+  static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+  explicit HeadlessEngine(std::uint32_t seed = 1);
+  ~HeadlessEngine();
+  HeadlessEngine(const HeadlessEngine&) = delete;
+  HeadlessEngine& operator=(const HeadlessEngine&) = delete;
+
+  Engine& engine() { return *engine_; }
+  ManualRealTimeClock& clock() { return *clock_; }
+
+  void Step(int frames = 1);
+  // Runs frames until `seconds` of frame time have passed (rounded to whole frames).
+  void RunSeconds(double seconds);
+  // Moves the real-time clock without running a frame (a slow frame, a device asleep).
+  void AdvanceRealTime(double seconds) { clock_->Advance(seconds); }
+
+ private:
+  ManualRealTimeClock* clock_;
+  std::unique_ptr<Engine> engine_;
+};
