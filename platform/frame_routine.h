@@ -46,6 +46,17 @@ class FrameRoutine {
     void await_resume() noexcept {}
   };
 
+  template <class Pending>
+  struct PendingAwaiter {
+    Pending pending;
+    routine_detail::RoutineRecord* record;
+    bool await_ready() { return pending.IsDone(); }
+    void await_suspend(coro::coroutine_handle<> handle) {
+      routine_detail::SuspendOn(record, handle, WaitUntil{[p = pending] { return p.IsDone(); }});
+    }
+    void await_resume() noexcept {}
+  };
+
   // Owns the nested routine's frame for as long as the parent waits on it.
   struct NestedAwaiter {
     Handle child;
@@ -85,9 +96,10 @@ class FrameRoutine {
     WaitAwaiter<WaitUntil> await_transform(WaitUntil wait) { return {std::move(wait), record}; }
     NestedAwaiter await_transform(FrameRoutine&& child) { return NestedAwaiter(child.Release(), record); }
     // Anything that reports completion through IsDone(): asset loads, tasks, web requests.
+    // Already done: the routine goes straight on.
     template <class Pending, class = decltype(std::declval<const Pending&>().IsDone())>
-    WaitAwaiter<WaitUntil> await_transform(const Pending& pending) {
-      return {WaitUntil{[pending] { return pending.IsDone(); }}, record};
+    PendingAwaiter<Pending> await_transform(const Pending& pending) {
+      return {pending, record};
     }
   };
 

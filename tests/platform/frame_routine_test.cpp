@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/asset_load_request.h"
+#include "platform/asset_store.h"
 #include "platform/frame_routine.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/log.h"
@@ -208,6 +214,29 @@ TEST_F(FrameRoutineTest, WaitUntilPollsOncePerFrame) {
   flag = true;
   headless.Step();
   EXPECT_TRUE(done);
+}
+
+TEST_F(FrameRoutineTest, AwaitedAssetLoadCarriesTheTextOrNone) {
+  std::filesystem::path root = std::filesystem::temp_directory_path() / ("assets-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "Data");
+  std::ofstream(root / "Data" / "levels.txt") << "#id\tname\n1\tfirst\n";
+  headless.engine().SetAssets(std::make_unique<AssetStore>(root));
+  AssetLoadRequest missing = AssetLoadRequest::LoadText("Data/no_such_table");
+  AssetLoadRequest settings = AssetLoadRequest::LoadText("Data/levels");
+  EXPECT_FALSE(missing.IsDone());
+  bool resumed = false;
+  auto routine = [&]() -> FrameRoutine {
+    co_await missing;
+    co_await settings;
+    resumed = true;
+  };
+  host->StartRoutine(routine());
+  headless.Step();
+  EXPECT_TRUE(resumed);
+  EXPECT_FALSE(missing.asset().has_value());
+  ASSERT_TRUE(settings.asset().has_value());
+  EXPECT_EQ(*settings.asset(), "#id\tname\n1\tfirst\n");
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
