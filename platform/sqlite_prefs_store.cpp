@@ -48,6 +48,13 @@ class StatementUse {
   sqlite3_stmt* statement_;
 };
 
+// A value of another type reads as the default, like a missing one.
+template <class T>
+T ValueOr(const std::optional<Value>& value, const T& def) {
+  const T* found = value ? std::get_if<T>(&*value) : nullptr;
+  return found ? *found : def;
+}
+
 void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
   sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
@@ -281,22 +288,12 @@ SqlitePrefsStore::SqlitePrefsStore(fs::path file, std::unique_ptr<Connection> co
 // remove the write-ahead log.
 SqlitePrefsStore::~SqlitePrefsStore() = default;
 
-int SqlitePrefsStore::GetInt(const std::string& key, int def) {
-  std::optional<Value> value = connection_->Read(file_, key);
-  const int* found = value ? std::get_if<int>(&*value) : nullptr;
-  return found ? *found : def;
-}
-
+int SqlitePrefsStore::GetInt(const std::string& key, int def) { return ValueOr(connection_->Read(file_, key), def); }
 float SqlitePrefsStore::GetFloat(const std::string& key, float def) {
-  std::optional<Value> value = connection_->Read(file_, key);
-  const float* found = value ? std::get_if<float>(&*value) : nullptr;
-  return found ? *found : def;
+  return ValueOr(connection_->Read(file_, key), def);
 }
-
 std::string SqlitePrefsStore::GetString(const std::string& key, const std::string& def) {
-  std::optional<Value> value = connection_->Read(file_, key);
-  const std::string* found = value ? std::get_if<std::string>(&*value) : nullptr;
-  return found ? *found : def;
+  return ValueOr(connection_->Read(file_, key), def);
 }
 
 void SqlitePrefsStore::SetInt(const std::string& key, int value) { connection_->Write(file_, key, Value(value)); }

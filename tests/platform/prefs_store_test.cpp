@@ -253,6 +253,26 @@ TEST_F(SqlitePrefsFile, FallsBackToMemoryWhenNoFileCanBeMade) {
   EXPECT_EQ(Snapshot(dir.path() / "deep"), (std::map<std::string, std::string>{{"", "in the way"}}));
 }
 
+TEST_F(SqlitePrefsFile, AFileLockedByAnotherConnectionIsLeftInPlace) {
+  SqlitePrefsStore::Open(file)->SetInt("BestScore10x10", 77);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+
+  CapturedLog log;
+  auto store = SqlitePrefsStore::Open(file);
+  store->SetInt("BestScore10x10", 1);
+  EXPECT_EQ(store->GetInt("BestScore10x10"), 1);
+  EXPECT_EQ(log.Count(file.string()), 1);
+  EXPECT_FALSE(fs::exists(WithSuffix(file, ".corrupt-1")));
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  store.reset();
+  EXPECT_EQ(SqlitePrefsStore::Open(file)->GetInt("BestScore10x10"), 77);
+}
+
 TEST(SqlitePrefsDefaultPath, FollowsTheXdgDataHome) {
   struct Case {
     std::optional<std::string> dataHome;
