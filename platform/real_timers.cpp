@@ -22,7 +22,8 @@ Task<void> RealTimers::Delay(double seconds, CancellationToken token) {
 void RealTimers::Fire(double now) {
   std::vector<Timer> due;
   auto firstLater = std::stable_partition(timers_.begin(), timers_.end(), [&](const Timer& t) {
-    return t.due <= now || t.source.task().IsDone();
+    // The same tolerance as routine waits: summed frame times fall just short of round values.
+    return t.due <= now + 1e-7 || t.source.task().IsDone();
   });
   due.assign(timers_.begin(), firstLater);
   timers_.erase(timers_.begin(), firstLater);

@@ -40,6 +40,12 @@ void MarkFinished(RoutineRecord* record) { record->finished = true; }
 
 using routine_detail::WaitKind;
 
+namespace {
+// Frame times add up with rounding error (60 steps of 1/60 s fall just short of 1 s); a wait must not
+// slip a whole frame because of it.
+constexpr double kClockTolerance = 1e-7;
+}  // namespace
+
 RoutineScheduler::~RoutineScheduler() {
   // Frames are destroyed only when not running; at shutdown nothing runs.
   for (auto& [serial, record] : records_) {
@@ -145,10 +151,10 @@ void RoutineScheduler::ResumeDue(std::uint64_t frame, double gameTime, double re
         ready = true;
         break;
       case WaitKind::GameTime:
-        ready = gameTime >= record->wakeAt;
+        ready = gameTime >= record->wakeAt - kClockTolerance;
         break;
       case WaitKind::RealTime:
-        ready = realTime >= record->wakeAt;
+        ready = realTime >= record->wakeAt - kClockTolerance;
         break;
       case WaitKind::Condition:
         ready = record->condition && record->condition();

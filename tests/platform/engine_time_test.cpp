@@ -83,6 +83,27 @@ TEST_F(EngineTimeTest, CancelledDelayCompletesAsCancelledAndNeverFires) {
   EXPECT_EQ(engine.realTimers().PendingCount(), 0u);
 }
 
+TEST_F(EngineTimeTest, SecondsWaitsEndOnTheFrameThatReachesTheirTime) {
+  // Rounding in the summed frame times must not push a wait one frame late.
+  struct Case {
+    float seconds;
+    std::uint64_t frame;
+  };
+  const Case cases[] = {{0.3f, 18}, {0.5f, 30}, {1.0f, 60}, {0.04f, 3}, {2.0f, 120}};
+  Ref<FixedCounter> owner = SceneObject::Create("c").AddComponent<FixedCounter>();
+  for (const Case& c : cases) {
+    std::uint64_t start = Time::frameCount();
+    std::uint64_t resumedAt = 0;
+    auto routine = [&]() -> FrameRoutine {
+      co_await SecondsWait{c.seconds};
+      resumedAt = Time::frameCount();
+    };
+    owner->StartRoutine(routine());
+    headless.Step(130);
+    EXPECT_EQ(resumedAt - start, c.frame) << c.seconds;
+  }
+}
+
 TEST_F(EngineTimeTest, FrameTimeIsCappedAndRealClockIsIndependent) {
   headless.AdvanceRealTime(10);
   engine.RunFrame(5.0);
