@@ -49,6 +49,8 @@ Engine::~Engine() {
     std::lock_guard lock(postMutex);
     mainThread_.Clear();
   }
+  // Hooks that run while objects go may still use every service, the scene included.
+  scene_->DestroyAll();
   scene_.reset();
   routines_.reset();
   task_detail::DestroyAllSuspended();

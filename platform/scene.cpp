@@ -80,10 +80,10 @@ bool IsObjectAlive(SlotId object) {
 
 Scene::Scene() = default;
 
-Scene::~Scene() {
-  for (auto& record : objects_) {
-    if (record && !record->parent) MarkDestroy(SceneObject(record->id));
-  }
+Scene::~Scene() = default;
+
+void Scene::DestroyAll() {
+  for (const SceneObject& root : RootObjects()) MarkDestroy(root);
   ProcessDestroyed();
 }
 

@@ -58,6 +58,8 @@ class Scene {
   void EndLoad();
   // Destroys every object not marked persistent, at once.
   void Unload();
+  // Destroys every object, persistent ones too (engine shutdown), running their hooks.
+  void DestroyAll();
 
   // Frame steps.
   void RunStart();

@@ -208,4 +208,22 @@ TEST_F(SceneTest, RemovedComponentGoesAtTheDestructionStep) {
   EXPECT_TRUE(object.FindOrAddComponent<Recorder>());
 }
 
+TEST(SceneShutdownTest, HooksRunningAtShutdownMayStillUseHandles) {
+  struct Watcher : Component<Watcher> {
+    SceneObject other;
+    bool* sawOther = nullptr;
+    void OnDestroy() override { *sawOther = static_cast<bool>(other) || other == nullptr; }
+  };
+  bool sawOther = false;
+  {
+    HeadlessEngine headless;
+    SceneObject persistent = SceneObject::Create("[Host]");
+    persistent.MarkPersistent();
+    Ref<Watcher> watcher = persistent.AddComponent<Watcher>();
+    watcher->other = SceneObject::Create("other");
+    watcher->sawOther = &sawOther;
+  }
+  EXPECT_TRUE(sawOther);
+}
+
 }  // namespace
