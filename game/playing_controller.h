@@ -1,0 +1,117 @@
+#pragma once
+
+#include <vector>
+
+#include "game/block_container.h"
+#include "game/game_enums.h"
+#include "game/grid_list.h"
+#include "platform/component_ref.h"
+#include "platform/easing_curve.h"
+#include "platform/frame_routine.h"
+#include "platform/math_types.h"
+#include "platform/rich_text_label.h"
+#include "platform/scene_component.h"
+#include "platform/scene_object.h"
+#include "ui/i_set_up_when_play.h"
+
+class BlockObj;
+
+// The game controller: owns the occupancy grid and the line list, reads the player's drag, runs the board
+// routine after every move (fall, clear, rise, end of turn) and keeps the score and the game bookkeeping.
+class PlayingController : public Component<PlayingController>, public ISetUpWhenPlay {
+ public:
+  static Ref<PlayingController> instance;
+  static int gridWidth;
+  static int gridHeight;
+
+  std::vector<GridList> gridInGame;
+  Ref<RichTextLabel> bestScoreText;
+  Ref<RichTextLabel> currentScoreText;
+  EasingCurve anicurve;
+  SceneObject warningArea8x10;
+  SceneObject warningArea10x12;
+  SceneObject MoveGuide_Board_1;
+  SceneObject MoveGuide_Board_2;
+  GameState currentGameState = GameState::NONE;
+  BlockState blockState = BlockState::NONE;
+  bool destroyLineInBoard = false;
+  bool blockFallInBoard = false;
+  int blockMovePointMax = gridWidth;
+  int blockMovePointMin = 0;
+  int highScore = 0;
+  int currentScore = 0;
+  std::vector<BlockContainer> BlocksInGame;
+  bool finishStateInBoard = false;
+  bool pauseGame = false;
+  SceneObject MoveGuide;
+  bool blockDrag = false;
+  SceneObject selectedBlock;
+  bool tutorialStep2 = false;
+  bool prevUpdateBlockState = false;
+  Vec2 FirstSelectPoint;
+  Vec2 FirstBlockPoint;
+  float waitTimeNextLine = 0.1f;
+  SceneObject warningArea;
+  int comboBlockLine = 0;
+  int prevComboScore = 0;
+  Vec3 originPositionBlock;
+  Vec3 selectedPositionBlock;
+  SceneObject shadowBlock;
+  int game_total = 0;
+  float game_start_time = 0;
+  bool customPositionBooster = false;
+  RoutineHandle routineUpdate;
+
+  // Hooks.
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  // States and requests.
+  void SetStateGame(GameState state);
+  // Dropped while a restart is pending (prevUpdateBlockState).
+  void SetBlockState(BlockState state);
+  void SecondChance();
+  FrameRoutine ManualUpdate();
+  void ResetManualUpdate();
+  void VisibleWarningArea(bool visible);
+  bool BlockDrag() const { return blockDrag; }
+  void SetUp() override;
+
+  // Board structures.
+  void CreateGrid();
+  void CLearAllGrid();
+  void UpdateAllGridInGame(float waitTime);
+  // The distinct blocks occupying grid row y, in the order of their leftmost cell.
+  std::vector<SceneObject> GetListObjPositionY(int y) const;
+  bool HasObjLimitHeight(int height) const;
+  int GetLineWhenBoardEmpty() const;
+  void RemoveBlockInBoard(int x, Ref<BlockObj> block);
+
+  // Drag.
+  void SelectedAndDragBlock();
+  void ResetSelectedBlock();
+
+  // Fall and clear steps.
+  void BlockFall();
+  void DeleteLine();
+
+  // Score.
+  void UpdateScore(int score);
+
+  // Lifecycle.
+  void NewGame();
+  void ClearAllDataBeginGame(bool newGame, bool resetScore);
+  FrameRoutine CreateBlockBeginGame();
+  void MoveNextLine(bool updateGridIngame);
+  void GameOver();
+  FrameRoutine DeleteAllBlock(float waitTime, int limit, bool useEffect);
+  void RestartGame();
+  // Seconds of real time since the last NewGame.
+  float game_play_time() const;
+
+ private:
+  void ResetScore();
+  void ShowScoreLabels();
+  static int BestScoreOfCurrentBoard();
+};
