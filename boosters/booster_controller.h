@@ -1,0 +1,73 @@
+#pragma once
+
+#include <vector>
+
+#include "game/game_enums.h"
+#include "platform/component_ref.h"
+#include "platform/legacy_animation.h"
+#include "platform/math_types.h"
+#include "platform/rect_transform.h"
+#include "platform/rich_text_label.h"
+#include "platform/scene_component.h"
+#include "platform/scene_object.h"
+#include "ui/i_set_up_when_play.h"
+
+class BlockObj;
+class GridEffect;
+class MakeBoardLevel;
+
+// The three boosters: their stocks, arming and disarming, the hammer and sword effects and the free
+// places offered to the free move.
+class BoosterController : public Component<BoosterController>, public ISetUpWhenPlay {
+ public:
+  struct HintInfor {
+    BoosterType boosterType = BoosterType::NONE;
+    int start = 0;
+    int current = 0;
+    int adsCanGet = 0;
+  };
+
+  static Ref<BoosterController> instance;
+  static constexpr int maxAdsGetBoosterOneGame = 2;
+
+  BoosterType boosterType = BoosterType::NONE;
+  std::vector<HintInfor> hintInfors;
+  SceneObject boardBoosterSelectedBlock;
+  Ref<RichTextLabel> textBoosterOneBlock;
+  Ref<RichTextLabel> textBoosterOneRow;
+  Ref<RichTextLabel> textBoosterCustomBlock;
+  std::vector<Ref<RectTransform>> rectButtonsBooster;
+  SceneObject hammerObj;
+  Ref<LegacyAnimation> hammerAnimation;
+  SceneObject swordObj;
+  Ref<LegacyAnimation> swordAnimation;
+  Ref<MakeBoardLevel> board8x10;
+  Ref<MakeBoardLevel> board10x12;
+  // Per row, the cell markers of the current board, left to right.
+  std::vector<std::vector<SceneObject>> gridInGame;
+  Ref<GridEffect> gridEffect;
+  Vec2 mousePosition;
+  int currentBooster = -1;
+  SceneObject destroyObj;
+  std::vector<Vec3> gridsPosition;
+
+  void Awake() override;
+  void Start() override;
+  void SetUp() override;
+
+  void SetBoosterType(BoosterType type);
+  BoosterType GetBoosterType() const { return boosterType; }
+  void CompleteUsedBooster(int Booster);
+  void Restart();
+  void UpdateTexNumberBooster();
+  void LoadHintInfor();
+  void SaveHintInfor(const HintInfor& hint);
+  // The board row under the current touch.
+  int RowPosition();
+  void ShowGrid(const BlockObj& block);
+  void HideGrid(const BlockObj& block);
+  void EffectOneBlockDestroy(Vec3 position);
+  void EffectOneRowDestroy(Vec3 position);
+  void AnimationScale(const Ref<RectTransform>& button, bool scale);
+  Ref<MakeBoardLevel> GetCurrentBoard() const;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/component_ref.h"
+#include "platform/rich_text_label.h"
+#include "platform/scene_component.h"
+#include "platform/scene_object.h"
+#include "ui/i_set_up_when_play.h"
+
+// The screen flow around a game: the board choice, the start of a game, the end of a game and its
+// game-over screen.
+class PopupController : public Component<PopupController> {
+ public:
+  static constexpr int WIDTH_BOARD_1 = 8;
+  static constexpr int HEIGHT_BOARD_1 = 10;
+  static constexpr int WIDTH_BOARD_2 = 10;
+  static constexpr int HEIGHT_BOARD_2 = 12;
+  static bool isBoard8x8;
+  static Ref<PopupController> instance;
+
+  SceneObject pausePopup;
+  SceneObject gameOverPopup;
+  Ref<RichTextLabel> scoreGameOver;
+  Ref<RichTextLabel> bestScoreGameOver;
+  SceneObject canvasMain;
+  SceneObject board8x8;
+  SceneObject board10x10;
+  std::vector<SceneObject> boardsSelected;
+  std::vector<Ref<ISetUpWhenPlay>> setUpWhenPlays;
+  bool watchAdSecondChance = false;
+  int secondChance = 0;
+
+  void Awake() override;
+
+  void AddSetUpWhenPlay(ISetUpWhenPlay& play);
+  void OnEventChangeBoard(bool Board8x8);
+  void OnEventStart();
+  // The stack reached the top: offer a second chance, or end the game.
+  void GameOver();
+  void OnEventGameEnd();
+  void ShowGameOverPopUp();
+};
