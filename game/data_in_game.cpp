@@ -1,0 +1,36 @@
+#include "game/data_in_game.h"
+
+#include "platform/engine.h"
+#include "platform/prefs_store.h"
+
+int DataInGame::BestScore8x8 = 0;
+int DataInGame::BestScore10x10 = 0;
+int DataInGame::CurrentScore = 0;
+float DataInGame::IsSoundSave = 1;
+float DataInGame::IsMusicSave = 1;
+
+namespace {
+
+// Each engine (each test) starts with the holder as a fresh run finds it.
+const bool resetRegistered = [] {
+  Engine::RegisterStaticReset([] {
+    DataInGame::BestScore8x8 = 0;
+    DataInGame::BestScore10x10 = 0;
+    DataInGame::CurrentScore = 0;
+    DataInGame::IsSoundSave = 1;
+    DataInGame::IsMusicSave = 1;
+  });
+  return true;
+}();
+
+}  // namespace
+
+void DataInGame::GetData() {
+  IsSoundSave = 1;
+  IsMusicSave = 1;
+  PrefsStore& prefs = Engine::Current().prefs();
+  BestScore8x8 = prefs.GetInt("BestScore8x8", 0);
+  BestScore10x10 = prefs.GetInt("BestScore10x10", 0);
+  IsSoundSave = prefs.GetFloat("IsSoundSave", 1);
+  IsMusicSave = prefs.GetFloat("IsMusicSave", 1);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/component_ref.h"
+#include "platform/scene_component.h"
+#include "platform/scene_object.h"
+
+// The scene's block templates by width code (width - 1) and the floating combo-text template.
+class TemplateManager : public Component<TemplateManager> {
+ public:
+  static Ref<TemplateManager> instance;
+
+  std::vector<SceneObject> blocks;
+  SceneObject textEffectTemplate;
+
+  void Awake() override;
+};
