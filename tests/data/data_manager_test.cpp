@@ -1,0 +1,155 @@
+#include "data/data_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "data/game_data.h"
+#include "platform/engine.h"
+#include "platform/headless/headless_engine.h"
+#include "platform/log.h"
+#include "platform/prefs_store.h"
+#include "platform/sqlite_prefs_store.h"
+#include "tests/platform/temp_dir.h"
+
+namespace {
+
+// A second record type, to check that a run keeps the type of its first load.
+class OtherData : public IData {
+ public:
+  static constexpr std::string_view kClassName = "OtherData";
+  static const std::vector<DataManager::Field<OtherData>>& JsonFields() {
+    static const std::vector<DataManager::Field<OtherData>> fields = {{"Count", &OtherData::Count}};
+    return fields;
+  }
+  int Count = 0;
+};
+
+class DataManagerTest : public testing::Test {
+ protected:
+  PrefsStore& prefs() { return headless.engine().prefs(); }
+  // Drops the manager so that the next use reads the store again, as a new app run would.
+  void Reload() {
+    DataManager::Instance()->gameObject().Destroy();
+    headless.Step();
+  }
+
+  HeadlessEngine headless;
+};
+
+TEST_F(DataManagerTest, FreshInstallGivesANewRecordOnAPersistentManager) {
+  auto data = DataManager::Get<GameData>();
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->DeckId, 0);
+  EXPECT_EQ(data->DeckValue, "");
+  EXPECT_EQ(data->Level, 0);
+  EXPECT_EQ(data->ItemRefreshCount, 3);
+  EXPECT_EQ(data->ItemMagicCount, 3);
+  EXPECT_EQ(DataManager::Get<GameData>(), data) << "later loads return the same record";
+  SceneObject object = DataManager::Instance()->gameObject();
+  EXPECT_EQ(object.name(), "[DataManager]");
+  EXPECT_TRUE(object.isPersistent());
+  EXPECT_FALSE(prefs().HasKey("gamedata")) << "loading writes nothing";
+}
+
+TEST_F(DataManagerTest, SaveWritesTheMembersInDeclarationOrder) {
+  DataManager::Get<GameData>()->Level = 5;
+  DataManager::Save();
+  EXPECT_EQ(prefs().GetString("gamedata"),
+            R"({"DeckId":0,"DeckValue":"","Level":5,"ItemRefreshCount":3,"ItemMagicCount":3})");
+}
+
+TEST(DataManagerRuns, ASavedLevelIsThereInTheNextRun) {
+  TempDir dir;
+  const auto file = dir.path() / "prefs.db";
+  {
+    HeadlessEngine first;
+    first.engine().SetPrefs(SqlitePrefsStore::Open(file));
+    DataManager::Get<GameData>()->Level = 5;
+    DataManager::Save();
+  }
+  HeadlessEngine second;
+  second.engine().SetPrefs(SqlitePrefsStore::Open(file));
+  EXPECT_EQ(DataManager::Get<GameData>()->Level, 5);
+  EXPECT_EQ(DataManager::Get<GameData>()->ItemMagicCount, 3);
+}
+
+TEST_F(DataManagerTest, TextValuesRoundTripAndStayReadable) {
+  struct Case {
+    const char* value;
+    const char* storedAs;  // how the value appears inside the stored text
+  };
+  const Case cases[] = {
+      {"中文字符", "\"中文字符\""},
+      {"say \"hi\"", R"("say \"hi\"")"},
+      {"C:\\games\\", R"("C:\\games\\")"},
+      {"tab\tline\nend", R"("tab\tline\nend")"},
+      {"ünïcødé 🎲 \\\"", R"("ünïcødé 🎲 \\\"")"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.value);
+    DataManager::Get<GameData>()->DeckValue = test.value;
+    DataManager::Save();
+    const std::string stored = prefs().GetString("gamedata");
+    EXPECT_NE(stored.find(test.storedAs), std::string::npos) << stored;
+    EXPECT_EQ(stored.find("\\u"), std::string::npos) << "no escapes for non-ASCII characters";
+    Reload();
+    EXPECT_EQ(DataManager::Get<GameData>()->DeckValue, test.value);
+  }
+}
+
+TEST_F(DataManagerTest, AbsentMembersKeepNewValuesAndUnknownOnesAreIgnored) {
+  prefs().SetString("gamedata", R"({"Other":[1],"Level":7,"DeckValue":"x"})");
+  auto data = DataManager::Get<GameData>();
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->Level, 7);
+  EXPECT_EQ(data->DeckValue, "x");
+  EXPECT_EQ(data->ItemRefreshCount, 3);
+}
+
+TEST_F(DataManagerTest, UnreadableStoredTextFailsTheLoadAndIsNotOverwritten) {
+  const std::string texts[] = {
+      R"({"Level":)", "not json", "", R"([1,2])", R"({"Level":"five"})", R"({"DeckValue":null})",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    prefs().SetString("gamedata", text);
+    CapturedLog log;
+    EXPECT_EQ(DataManager::Get<GameData>(), nullptr);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+    EXPECT_TRUE(log.Contains("[DataManager] Cannot load gamedata: ")) << log.Texts()[0];
+    DataManager::Save();
+    EXPECT_EQ(prefs().GetString("gamedata"), text);
+    EXPECT_EQ(DataManager::Get<GameData>(), nullptr) << "the record stays none";
+  }
+}
+
+TEST_F(DataManagerTest, SaveBeforeAnyLoadWritesEmptyTextUnderTheDefaultName) {
+  DataManager::Save();
+  EXPECT_TRUE(prefs().HasKey("_data"));
+  EXPECT_EQ(prefs().GetString("_data", "unset"), "");
+  EXPECT_FALSE(prefs().HasKey("gamedata"));
+}
+
+TEST_F(DataManagerTest, ARunKeepsTheRecordTypeOfItsFirstLoad) {
+  auto data = DataManager::Get<GameData>();
+  CapturedLog log;
+  EXPECT_EQ(DataManager::Get<OtherData>(), nullptr);
+  EXPECT_TRUE(log.Contains("[DataManager] The saved record of this run is GameData, not OtherData."));
+  EXPECT_EQ(DataManager::Get<GameData>(), data);
+}
+
+TEST_F(DataManagerTest, DeleteAllClearsTheStoreButNotTheRecordInMemory) {
+  auto data = DataManager::Get<GameData>();
+  data->Level = 9;
+  DataManager::Save();
+  prefs().SetInt("BestScore8x8", 120);
+  DataManager::DeleteAll();
+  EXPECT_FALSE(prefs().HasKey("gamedata"));
+  EXPECT_FALSE(prefs().HasKey("BestScore8x8"));
+  EXPECT_EQ(DataManager::Get<GameData>()->Level, 9);
+}
+
+}  // namespace
