@@ -1,0 +1,168 @@
+#include "boosters/booster_controller.h"
+
+#include <cmath>
+#include <string>
+
+#include "boosters/grid_effect.h"
+#include "boosters/make_board_level.h"
+#include "game/block_obj.h"
+#include "game/playing_controller.h"
+#include "platform/engine.h"
+#include "platform/prefs_store.h"
+#include "platform/tween.h"
+#include "ui/popup_controller.h"
+#include "ui/timer.h"
+
+Ref<BoosterController> BoosterController::instance;
+
+namespace {
+
+const bool resetRegistered = [] {
+  Engine::RegisterStaticReset([] { BoosterController::instance = {}; });
+  return true;
+}();
+
+constexpr float kButtonScaleSelected = 1.12f;
+constexpr float kButtonScaleSeconds = 0.2f;
+
+// The stock of each booster is stored under its enumerator's name.
+std::string KeyOf(BoosterType type) {
+  switch (type) {
+    case BoosterType::ONE_BLOCK_DESTROY:
+      return "ONE_BLOCK_DESTROY";
+    case BoosterType::ONE_ROW_DESTROY:
+      return "ONE_ROW_DESTROY";
+    case BoosterType::CUSTOM_MOVE_BLOCK:
+      return "CUSTOM_MOVE_BLOCK";
+    case BoosterType::NONE:
+      break;
+  }
+  return "NONE";
+}
+
+void ShowCount(const Ref<RichTextLabel>& label, const BoosterController::HintInfor& hint) {
+  if (!label) return;
+  label->SetText(hint.current == 0 ? "AD + " + std::to_string(hint.adsCanGet) : "x" + std::to_string(hint.current));
+}
+
+}  // namespace
+
+void BoosterController::Awake() { instance = Ref<BoosterController>(this); }
+
+void BoosterController::Start() {
+  LoadHintInfor();
+  UpdateTexNumberBooster();
+  gridEffect = gameObject().GetComponent<GridEffect>();
+  PopupController::instance->AddSetUpWhenPlay(*this);
+}
+
+void BoosterController::SetUp() {
+  Timer::Schedule(*this, 0.1f, [this] {
+    for (HintInfor& hint : hintInfors) hint.adsCanGet = maxAdsGetBoosterOneGame;
+    gridInGame.clear();
+    Ref<MakeBoardLevel> board = GetCurrentBoard();
+    if (!board) return;
+    const std::vector<SceneObject>& cells = board->GetBlocks();
+    const int width = PlayingController::gridWidth;
+    for (int y = 0; y < PlayingController::gridHeight; ++y) {
+      std::vector<SceneObject>& row = gridInGame.emplace_back();
+      for (int x = 0; x < width; ++x) {
+        const auto index = static_cast<std::size_t>(y * width + x);
+        row.push_back(index < cells.size() ? cells[index] : SceneObject());
+      }
+    }
+  });
+}
+
+void BoosterController::SetBoosterType(BoosterType type) {
+  boosterType = type;
+  if (type != BoosterType::NONE) return;
+  if (boardBoosterSelectedBlock) boardBoosterSelectedBlock.SetActive(false);
+  for (const Ref<RectTransform>& button : rectButtonsBooster) AnimationScale(button, false);
+  destroyObj = {};
+}
+
+void BoosterController::CompleteUsedBooster(int Booster) {
+  if (currentBooster >= 0 && currentBooster < static_cast<int>(rectButtonsBooster.size())) {
+    AnimationScale(rectButtonsBooster[currentBooster], false);
+  }
+  if (Booster == 0) return;
+  HintInfor& hint = hintInfors.at(static_cast<std::size_t>(Booster - 1));
+  hint.current -= 1;
+  SaveHintInfor(hint);
+  UpdateTexNumberBooster();
+}
+
+void BoosterController::Restart() {
+  boosterType = BoosterType::NONE;
+  for (HintInfor& hint : hintInfors) hint.adsCanGet = maxAdsGetBoosterOneGame;
+  UpdateTexNumberBooster();
+}
+
+void BoosterController::UpdateTexNumberBooster() {
+  const Ref<RichTextLabel> labels[] = {textBoosterOneBlock, textBoosterOneRow, textBoosterCustomBlock};
+  for (std::size_t i = 0; i < hintInfors.size() && i < 3; ++i) ShowCount(labels[i], hintInfors[i]);
+}
+
+void BoosterController::LoadHintInfor() {
+  PrefsStore& prefs = Engine::Current().prefs();
+  for (HintInfor& hint : hintInfors) hint.current = prefs.GetInt(KeyOf(hint.boosterType), hint.start);
+}
+
+void BoosterController::SaveHintInfor(const HintInfor& hint) {
+  Engine::Current().prefs().SetInt(KeyOf(hint.boosterType), hint.current);
+}
+
+void BoosterController::ShowGrid(const BlockObj& block) {
+  gridsPosition.clear();
+  const std::vector<GridList>& occupancy = PlayingController::instance->gridInGame;
+  const int width = block.blockType;
+  for (int y = 0; y < PlayingController::gridHeight && y < static_cast<int>(gridInGame.size()); ++y) {
+    int run = 0;
+    Vec3 runStart;
+    for (int x = 0; x < PlayingController::gridWidth && x < static_cast<int>(gridInGame[y].size()); ++x) {
+      if (occupancy[y].gridList[x].IsOccupied()) {
+        run = 0;
+        continue;
+      }
+      if (run == 0 && gridInGame[y][x]) runStart = gridInGame[y][x].position();
+      if (++run == width) {
+        gridsPosition.push_back(runStart);
+        run = 0;
+      }
+    }
+  }
+  if (gridEffect) gridEffect->ShowGrid(block, gridsPosition);
+}
+
+void BoosterController::HideGrid(const BlockObj& block) {
+  if (gridEffect) gridEffect->HideGrid(block);
+}
+
+void BoosterController::EffectOneBlockDestroy(Vec3 position) {
+  if (hammerObj) {
+    hammerObj.SetPosition(Vec3{position.x + 0.5f, position.y, position.z});
+    hammerObj.SetActive(true);
+  }
+  if (hammerAnimation) hammerAnimation->Play();
+}
+
+void BoosterController::EffectOneRowDestroy(Vec3 position) {
+  if (swordObj) {
+    swordObj.SetPosition(position);
+    swordObj.SetActive(true);
+  }
+  if (swordAnimation) swordAnimation->Play();
+}
+
+void BoosterController::AnimationScale(const Ref<RectTransform>& button, bool scale) {
+  if (!button) return;
+  const SceneObject object = button->gameObject();
+  if (SceneObject outLine = object.Find("OutLine")) outLine.SetActive(scale);
+  const float size = scale ? kButtonScaleSelected : 1;
+  Tween::Scale(object, Vec3{size, size, object.localScale().z}, kButtonScaleSeconds).SetEase(Ease::Linear);
+}
+
+Ref<MakeBoardLevel> BoosterController::GetCurrentBoard() const {
+  return PopupController::isBoard8x8 ? board8x10 : board10x12;
+}

@@ -1,0 +1,512 @@
+#include "game/playing_controller.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+#include "boosters/booster_controller.h"
+#include "boosters/tutorial_manager.h"
+#include "game/block_controller.h"
+#include "game/block_obj.h"
+#include "game/combo_text_effect.h"
+#include "game/data_in_game.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefs_store.h"
+#include "platform/sprite_renderer.h"
+#include "platform/tween.h"
+#include "ui/popup_controller.h"
+#include "ui/sound_controller.h"
+#include "ui/timer.h"
+
+Ref<PlayingController> PlayingController::instance;
+int PlayingController::gridWidth = 8;
+int PlayingController::gridHeight = 12;
+
+namespace {
+
+const bool resetRegistered = [] {
+  Engine::RegisterStaticReset([] {
+    PlayingController::instance = {};
+    PlayingController::gridWidth = 8;
+    PlayingController::gridHeight = 12;
+  });
+  return true;
+}();
+
+constexpr float kFallSeconds = 0.3f;
+constexpr float kRiseSeconds = 0.3f;
+constexpr float kFadeSeconds = 0.2f;
+
+using GameEventValue = std::variant<int, float>;
+using GameEventArgs = std::vector<std::pair<std::string_view, GameEventValue>>;
+
+// Seam: game events go to GameAnalytics.OnCustomEvent(name, args) once the analytics hub is part of the
+// build; until then they are dropped here, and only here.
+void SendGameEvent(std::string_view /*name*/, const GameEventArgs& /*args*/) {}
+
+BlockObj& BlockOf(const SceneObject& object) {
+  Ref<BlockObj> block = object.GetComponent<BlockObj>();
+  assert(block && "a board object without its block");
+  return *block;
+}
+
+// Fades the block's picture out once its destruction has begun.
+void FadeOut(BlockObj& block) {
+  if (!block.block) return;
+  Tween::Fade(block.block, 0, kFadeSeconds).SetEase(Ease::OutQuad).SetDelay(block.WaitTimeImageFade());
+}
+
+}  // namespace
+
+void PlayingController::Awake() {
+  Application::SetTargetFrameRate(60);
+  instance = Ref<PlayingController>(this);
+}
+
+void PlayingController::Start() {
+  PopupController::instance->AddSetUpWhenPlay(*this);
+  currentGameState = GameState::NONE;
+  game_total = Engine::Current().prefs().GetInt("game_total", 0);
+  SendGameEvent("game_launch", {});
+  SendGameEvent("game_total", {{"count", game_total}});
+}
+
+void PlayingController::Update() { SelectedAndDragBlock(); }
+
+void PlayingController::SetStateGame(GameState state) { currentGameState = state; }
+
+void PlayingController::SetBlockState(BlockState state) {
+  // A pending restart must not be overtaken by any other request.
+  if (prevUpdateBlockState) return;
+  blockState = state;
+}
+
+void PlayingController::SecondChance() { SetBlockState(BlockState::SECOND_CHANCE); }
+
+FrameRoutine PlayingController::ManualUpdate() {
+  while (!pauseGame) {
+    co_await WaitForEndOfFrame{};
+    switch (blockState) {
+      case BlockState::MOVE_NEXT_LINE:
+        co_await SecondsWait{0.04f};
+        MoveNextLine(true);
+        blockState = BlockState::NONE;
+        co_await SecondsWait{kRiseSeconds};
+        SetBlockState(BlockState::FALL);
+        finishStateInBoard = true;
+        break;
+      case BlockState::FALL: {
+        co_await WaitForEndOfFrame{};
+        BlockFall();
+        blockState = BlockState::NONE;
+        if (blockFallInBoard || customPositionBooster) {
+          co_await SecondsWait{kFallSeconds};
+          customPositionBooster = false;
+          SetBlockState(BlockState::DELETE_LINE);
+          break;
+        }
+        if (!finishStateInBoard) {
+          SetBlockState(BlockState::MOVE_NEXT_LINE);
+          break;
+        }
+        if (comboBlockLine != prevComboScore) comboBlockLine = 0;
+        if (HasObjLimitHeight(1)) {
+          VisibleWarningArea(false);
+          SetBlockState(BlockState::GAME_OVER);
+          currentGameState = GameState::WATING;
+          break;
+        }
+        if (tutorialStep2) {
+          SetBlockState(BlockState::TUTORIAL);
+          tutorialStep2 = false;
+          break;
+        }
+        const int refill = GetLineWhenBoardEmpty();
+        if (refill == 0) {
+          VisibleWarningArea(HasObjLimitHeight(2));
+          currentGameState = GameState::PLAY;
+          co_return;
+        }
+        for (int i = 0; i < refill; ++i) {
+          co_await SecondsWait{0.3f};
+          SetBlockState(BlockState::MOVE_NEXT_LINE);
+        }
+        break;
+      }
+      case BlockState::DELETE_LINE:
+        DeleteLine();
+        blockState = BlockState::NONE;
+        co_await SecondsWait{destroyLineInBoard ? waitTimeNextLine : 0.04f};
+        SetBlockState(BlockState::FALL);
+        break;
+      case BlockState::RESTART_GAME:
+        // The request stays until ClearAllDataBeginGame resets it; the lock keeps it from being replaced.
+        StartRoutine(DeleteAllBlock(0.1f, 0, true));
+        co_await SecondsWait{2};
+        ClearAllDataBeginGame(true, true);
+        break;
+      case BlockState::SECOND_CHANCE:
+        StartRoutine(DeleteAllBlock(0.1f, gridWidth / 2, true));
+        blockState = BlockState::NONE;
+        co_await SecondsWait{0.8f};
+        UpdateAllGridInGame(0.02f);
+        co_await SecondsWait{0.2f};
+        currentGameState = GameState::PLAY;
+        TutorialManager::instance->VisibleButton(true);
+        break;
+      case BlockState::GAME_OVER:
+        PopupController::instance->GameOver();
+        blockState = BlockState::NONE;
+        break;
+      case BlockState::TUTORIAL:
+        TutorialManager::instance->StartRoutine(TutorialManager::instance->CreateBlockTutorialStep2());
+        blockState = BlockState::NONE;
+        break;
+      case BlockState::NONE:
+      case BlockState::SHOW_GAME_OVER_POPUP:
+        break;
+    }
+  }
+}
+
+void PlayingController::ResetManualUpdate() {
+  if (routineUpdate) StopRoutine(routineUpdate);
+  routineUpdate = StartRoutine(ManualUpdate());
+}
+
+void PlayingController::VisibleWarningArea(bool visible) {
+  if (warningArea) warningArea.SetActive(visible);
+}
+
+void PlayingController::SetUp() {
+  blockMovePointMax = gridWidth;
+  CreateGrid();
+  if (MoveGuide_Board_1) MoveGuide_Board_1.SetActive(false);
+  if (MoveGuide_Board_2) MoveGuide_Board_2.SetActive(false);
+  MoveGuide = PopupController::isBoard8x8 ? MoveGuide_Board_1 : MoveGuide_Board_2;
+  highScore = BestScoreOfCurrentBoard();
+  if (bestScoreText) bestScoreText->SetText(std::to_string(highScore));
+  warningArea = PopupController::isBoard8x8 ? warningArea8x10 : warningArea10x12;
+}
+
+// ---- Board structures ----
+
+void PlayingController::CreateGrid() {
+  gridInGame.clear();
+  for (int row = 0; row < gridHeight; ++row) gridInGame.emplace_back(gridWidth);
+}
+
+void PlayingController::CLearAllGrid() {
+  for (GridList& row : gridInGame) {
+    for (GridCell& cell : row.gridList) cell.Clear();
+  }
+}
+
+void PlayingController::UpdateAllGridInGame(float waitTime) {
+  Timer::Schedule(*this, waitTime, [this] {
+    CLearAllGrid();
+    for (const Ref<BlockObj>& block : BlockController::instance->GetBlockInBoard()) block->UpdateBoxGrid();
+  });
+}
+
+std::vector<SceneObject> PlayingController::GetListObjPositionY(int y) const {
+  std::vector<SceneObject> result;
+  for (const GridCell& cell : gridInGame[y].gridList) {
+    Ref<BlockObj> owner = cell.Block();
+    if (!owner) continue;
+    const SceneObject object = owner->gameObject();
+    if (std::find(result.begin(), result.end(), object) == result.end()) result.push_back(object);
+  }
+  return result;
+}
+
+bool PlayingController::HasObjLimitHeight(int height) const {
+  assert(height >= 1 && height <= gridHeight);
+  const GridList& row = gridInGame[gridHeight - height];
+  return std::any_of(row.gridList.begin(), row.gridList.end(), [](const GridCell& cell) { return cell.IsOccupied(); });
+}
+
+int PlayingController::GetLineWhenBoardEmpty() const {
+  auto rowEmpty = [this](int row) {
+    const auto& cells = gridInGame[row].gridList;
+    return std::all_of(cells.begin(), cells.end(), [](const GridCell& cell) { return cell.IsEmpty(); });
+  };
+  for (int row = 2; row < gridHeight; ++row) {
+    if (!rowEmpty(row)) return 0;
+  }
+  if (rowEmpty(0)) return 2;
+  if (rowEmpty(1)) return 1;
+  return 0;
+}
+
+void PlayingController::RemoveBlockInBoard(int x, Ref<BlockObj> block) {
+  if (x < 0 || x >= static_cast<int>(BlocksInGame.size())) return;
+  std::vector<Ref<BlockObj>>& blocks = BlocksInGame[x].blocks;
+  auto found = std::find_if(blocks.begin(), blocks.end(), [&](const Ref<BlockObj>& b) { return b.id() == block.id(); });
+  if (found != blocks.end()) blocks.erase(found);
+  if (blocks.empty()) BlocksInGame.erase(BlocksInGame.begin() + x);
+}
+
+// ---- Fall and clear ----
+
+void PlayingController::BlockFall() {
+  blockFallInBoard = false;
+  auto rowFree = [this](int row, int x, int width) {
+    for (int column = x; column < x + width; ++column) {
+      if (column < 0 || column >= gridWidth || gridInGame[row].gridList[column].IsOccupied()) return false;
+    }
+    return true;
+  };
+  for (int i = 0; i < gridHeight; ++i) {
+    for (const SceneObject& object : GetListObjPositionY(i)) {
+      BlockObj& b = BlockOf(object);
+      const int y0 = b.GetIntPositionY();
+      if (y0 <= 0) continue;
+      const int x = b.GetIntPositionX();
+      int drop = 0;
+      while (drop < y0 && rowFree(y0 - drop - 1, x, b.blockType)) ++drop;
+      if (drop == 0) continue;
+      blockFallInBoard = true;
+      b.currentY = y0 - drop;
+      if (b.IsDestroy) continue;
+      b.UpdateBoxObjBoard(x, x, y0, y0 - drop);
+      Tween::MoveY(object, static_cast<float>(y0 - drop), kFallSeconds).SetEase(anicurve);
+    }
+  }
+}
+
+void PlayingController::DeleteLine() {
+  BoosterController& booster = *BoosterController::instance;
+  waitTimeNextLine = 0;
+  std::vector<SceneObject> removal;
+  int row = -1;
+  if (booster.boosterType == BoosterType::ONE_ROW_DESTROY && (row = booster.RowPosition()) >= 0) {
+    removal = BlockController::instance->GetListObjPositionY(row);
+    booster.EffectOneRowDestroy(Vec3{-5, static_cast<float>(row), 0});
+    for (const SceneObject& object : removal) BlockOf(object).boosterType = BoosterType::ONE_ROW_DESTROY;
+    booster.CompleteUsedBooster(2);
+  } else if (booster.boosterType == BoosterType::ONE_BLOCK_DESTROY) {
+    if (booster.destroyObj) {
+      removal.push_back(booster.destroyObj);
+      BlockOf(booster.destroyObj).boosterType = BoosterType::ONE_BLOCK_DESTROY;
+      booster.EffectOneBlockDestroy(booster.destroyObj.position());
+      booster.CompleteUsedBooster(1);
+    }
+  } else {
+    for (int r = 0; r < gridHeight; ++r) {
+      const auto& cells = gridInGame[r].gridList;
+      if (!std::all_of(cells.begin(), cells.end(), [](const GridCell& cell) { return cell.IsOccupied(); })) continue;
+      for (const GridCell& cell : cells) {
+        const SceneObject object = cell.Block()->gameObject();
+        if (std::find(removal.begin(), removal.end(), object) != removal.end()) continue;
+        BlockObj& b = BlockOf(object);
+        if (b.BlockSpecial) {
+          for (const SceneObject& taken : b.GetBlockAround()) removal.push_back(taken);
+        } else {
+          removal.push_back(object);
+        }
+      }
+      ++comboBlockLine;
+      if (comboBlockLine > 1) ComboTextEffect::instance->ShowCombo(r, comboBlockLine);
+    }
+  }
+  booster.SetBoosterType(BoosterType::NONE);
+
+  destroyLineInBoard = !removal.empty();
+  int points = 0;
+  const int multiplier = comboBlockLine > 1 ? comboBlockLine : 1;
+  for (const SceneObject& object : removal) {
+    BlockObj& e = BlockOf(object);
+    waitTimeNextLine = std::max(waitTimeNextLine, e.WaitTimeNextLine());
+    if (e.hasBlockChain) {
+      e.UnlockChain();
+    } else {
+      e.ClearBoxBlock();
+      e.DestroyBlock();
+      FadeOut(e);
+    }
+    SoundController::instance->BlockBroken();
+    points += e.blockType * multiplier;
+  }
+  if (!removal.empty()) {
+    prevComboScore = comboBlockLine;
+    if (comboBlockLine > 1) ComboTextEffect::instance->ShowTextEffect(comboBlockLine);
+    if (points >= 1) {
+      ComboTextEffect::instance->ShowScore(points);
+      UpdateScore(points);
+    }
+  }
+
+  BlockController& blocks = *BlockController::instance;
+  if (blocks.tutorial && !removal.empty()) {
+    if (blocks.Tutorial_step_2) {
+      blocks.tutorial = false;
+      blocks.Tutorial_step_2 = false;
+      blocks.FinishTutorial();
+    } else {
+      blocks.Tutorial_step_2 = true;
+      tutorialStep2 = true;
+    }
+    TutorialManager::instance->Reset();
+  }
+}
+
+// ---- Score ----
+
+void PlayingController::UpdateScore(int score) {
+  currentScore += score;
+  DataInGame::CurrentScore = currentScore;
+  if (currentScore > highScore) highScore = currentScore;
+  // Written on every call, changed or not, to the key of the board being played.
+  if (PopupController::isBoard8x8) {
+    DataInGame::BestScore8x8 = highScore;
+    Engine::Current().prefs().SetInt("BestScore8x8", highScore);
+  } else {
+    DataInGame::BestScore10x10 = highScore;
+    Engine::Current().prefs().SetInt("BestScore10x10", highScore);
+  }
+  ShowScoreLabels();
+}
+
+void PlayingController::ShowScoreLabels() {
+  if (bestScoreText) bestScoreText->SetText(std::to_string(highScore));
+  if (currentScoreText) currentScoreText->SetText(std::to_string(currentScore));
+}
+
+void PlayingController::ResetScore() {
+  currentScore = 0;
+  comboBlockLine = 0;
+  highScore = BestScoreOfCurrentBoard();
+  DataInGame::CurrentScore = 0;
+  ShowScoreLabels();
+}
+
+int PlayingController::BestScoreOfCurrentBoard() {
+  return PopupController::isBoard8x8 ? DataInGame::BestScore8x8 : DataInGame::BestScore10x10;
+}
+
+// ---- Lifecycle ----
+
+void PlayingController::NewGame() {
+  ++game_total;
+  Engine::Current().prefs().SetInt("game_total", game_total);
+  Log::Info("New Game : " + std::to_string(game_total));
+  game_start_time = static_cast<float>(Time::realtimeSinceStartup());
+  SendGameEvent("game_start", {{"index", game_total}});
+  ClearAllDataBeginGame(true, true);
+}
+
+void PlayingController::ClearAllDataBeginGame(bool newGame, bool resetScore) {
+  BlockController::instance->Reset();
+  BoosterController::instance->Restart();
+  tutorialStep2 = false;
+  prevUpdateBlockState = false;
+  pauseGame = false;
+  currentGameState = GameState::NONE;
+  blockState = BlockState::NONE;
+  selectedBlock = {};
+  FirstSelectPoint = {};
+  FirstBlockPoint = {};
+  blockMovePointMax = gridWidth;
+  blockMovePointMin = 0;
+  if (warningArea10x12) warningArea10x12.SetActive(false);
+  if (warningArea8x10) warningArea8x10.SetActive(false);
+  if (resetScore) ResetScore();
+  if (shadowBlock) shadowBlock.Destroy();
+  shadowBlock = {};
+  for (const BlockContainer& container : BlocksInGame) {
+    for (const Ref<BlockObj>& block : container.blocks) {
+      if (block) block->gameObject().Destroy();
+    }
+  }
+  BlocksInGame.clear();
+  if (newGame) StartRoutine(CreateBlockBeginGame());
+}
+
+FrameRoutine PlayingController::CreateBlockBeginGame() {
+  const bool tutorial = BlockController::instance->tutorial;
+  const int rows = tutorial ? 3 : 4;
+  for (int i = 0; i < rows; ++i) {
+    co_await SecondsWait{0.3f};
+    MoveNextLine(false);
+  }
+  UpdateAllGridInGame(0.4f);
+  co_await SecondsWait{0.4f};
+  finishStateInBoard = true;
+  if (tutorial) {
+    TutorialManager::instance->ActiveHandMove(0.1f);
+  } else {
+    TutorialManager::instance->VisibleButton(true);
+  }
+  ResetManualUpdate();
+  SetBlockState(BlockState::FALL);
+}
+
+void PlayingController::MoveNextLine(bool updateGridIngame) {
+  if (currentGameState == GameState::OTHER_SCREEN) return;
+  BlockContainer created;
+  created.blocks = BlockController::instance->CreateLine(currentScore);
+  BlocksInGame.push_back(std::move(created));
+  // Outside the lesson the first row of the game stays below the preview for good.
+  const std::size_t first = BlockController::instance->tutorial ? 0 : 1;
+  for (std::size_t index = first; index < BlocksInGame.size(); ++index) {
+    for (const Ref<BlockObj>& block : BlocksInGame[index].blocks) {
+      if (!block) continue;
+      block->X_InBoard = static_cast<int>(index);
+      if (block->IsDestroy) continue;
+      SceneObject object = block->gameObject();
+      const Vec3 start = object.position();
+      float y = start.y + 1;
+      // The preview row jumps to -1 first, so it slides into row 0 from just below the board.
+      if (y >= -0.5f && y < 0) {
+        object.SetPosition(Vec3{start.x, -1, 0});
+        y = 0;
+      }
+      block->currentY = static_cast<int>(y);
+      Tween::Move(object, Vec3{start.x, y, start.z}, kRiseSeconds);
+    }
+  }
+  if (updateGridIngame) UpdateAllGridInGame(kRiseSeconds);
+}
+
+void PlayingController::GameOver() {
+  Log::Info("Game Over: " + std::to_string(game_total));
+  StartRoutine(DeleteAllBlock(0.02f, 0, true));
+  Timer::Schedule(*this, 2, [] { PopupController::instance->ShowGameOverPopUp(); });
+  SendGameEvent("game_over", {{"time", game_play_time()}, {"score", currentScore}});
+}
+
+FrameRoutine PlayingController::DeleteAllBlock(float waitTime, int limit, bool useEffect) {
+  TutorialManager::instance->VisibleButton(false);
+  for (int row = gridHeight - 1; row >= limit; --row) {
+    const std::vector<SceneObject> objects = BlockController::instance->GetListObjPositionY(row);
+    if (!useEffect) {
+      for (const SceneObject& object : objects) object.Destroy();
+      continue;
+    }
+    for (const SceneObject& object : objects) {
+      BlockObj& block = BlockOf(object);
+      block.DestroyBlock();
+      FadeOut(block);
+      SoundController::instance->BlockBroken();
+    }
+    if (!objects.empty()) co_await SecondsWait{waitTime};
+  }
+}
+
+void PlayingController::RestartGame() {
+  currentGameState = GameState::OTHER_SCREEN;
+  ResetManualUpdate();
+  SetBlockState(BlockState::RESTART_GAME);
+  prevUpdateBlockState = true;
+  SendGameEvent("game_restart", {{"time", game_play_time()}, {"score", currentScore}});
+}
+
+float PlayingController::game_play_time() const {
+  return static_cast<float>(Time::realtimeSinceStartup()) - game_start_time;
+}
