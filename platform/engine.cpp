@@ -12,8 +12,10 @@
 #include "platform/real_timers.h"
 #include "platform/routine_scheduler.h"
 #include "platform/scene.h"
+#include "platform/sim/android_device.h"
 #include "platform/task.h"
 #include "platform/tween_system.h"
+#include "platform/web_requests.h"
 
 namespace {
 
@@ -37,6 +39,7 @@ Engine::Engine(std::unique_ptr<RealTimeClock> clock)
       realTimers_(std::make_unique<RealTimers>()),
       prefs_(std::make_unique<MemoryPrefsStore>()),
       device_(std::make_unique<Device>()),
+      webRequests_(std::make_unique<WebRequests>()),
       mainThreadId_(std::this_thread::get_id()) {
   assert(clock_ && "the engine needs a real-time clock");
   std::lock_guard lock(postMutex);
@@ -135,3 +138,11 @@ void Engine::SetAssets(std::unique_ptr<AssetStore> assets) { assets_ = std::move
 
 Device& Engine::device() { return *device_; }
 void Engine::SetDevice(std::unique_ptr<Device> device) { device_ = std::move(device); }
+
+WebRequests& Engine::webRequests() { return *webRequests_; }
+
+JavaBridge& Engine::javaBridge() {
+  if (!javaBridge_) javaBridge_ = std::make_unique<AndroidDevice>();
+  return *javaBridge_;
+}
+void Engine::SetJavaBridge(std::unique_ptr<JavaBridge> bridge) { javaBridge_ = std::move(bridge); }

@@ -18,6 +18,8 @@ class PrefsStore;
 class AssetStore;
 class RealTimers;
 class Device;
+class WebRequests;
+class JavaBridge;
 
 // The engine: owns the scene and every engine service, and runs one frame at a time in a fixed order
 // (see DESIGN.md "One frame"). One engine is current at a time; game code reaches it through the
@@ -64,6 +66,10 @@ class Engine {
   void SetAssets(std::unique_ptr<AssetStore> assets);
   Device& device();
   void SetDevice(std::unique_ptr<Device> device);
+  WebRequests& webRequests();
+  // The bridge to Android's Java classes; off Android a simulated device (platform/sim/android_device.h).
+  JavaBridge& javaBridge();
+  void SetJavaBridge(std::unique_ptr<JavaBridge> bridge);
 
   // Time, as the Time facade reports it.
   double time = 0;
@@ -90,6 +96,8 @@ class Engine {
   std::unique_ptr<PrefsStore> prefs_;
   std::unique_ptr<AssetStore> assets_;
   std::unique_ptr<Device> device_;
+  std::unique_ptr<WebRequests> webRequests_;
+  std::unique_ptr<JavaBridge> javaBridge_;
   MainThreadQueue mainThread_;
   std::vector<std::function<void()>> loadHooks_;
   bool loadHooksRan_ = false;
