@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/component_ref.h"
+#include "platform/frame_routine.h"
+#include "platform/scene_component.h"
+
+namespace Velmora {
+
+// The persistent component that the toolkit's helper routines run on, so they survive scene changes and
+// need no component of the caller's. Made on first use; made again if its object was destroyed.
+class RuntimeInstance : public SceneComponent {
+ public:
+  static Ref<RuntimeInstance> _instance;
+
+  static Ref<RuntimeInstance> Instance();
+  static RoutineHandle ProcessAsync(FrameRoutine routine);
+  RoutineHandle OnProcessAsync(FrameRoutine routine);
+};
+
+}  // namespace Velmora
