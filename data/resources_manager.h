@@ -10,8 +10,11 @@
 
 #include "data/i_table_data.h"
 #include "data/table_data_set.h"
+#include "platform/asset_load_request.h"
 #include "platform/component_ref.h"
 #include "platform/scene_component.h"
+#include "platform/task.h"
+#include "toolkit/tasks_extensions.h"
 
 // A record of a table asset: it parses its own line and names its class (the cache key and file name).
 template <class T>
@@ -32,6 +35,14 @@ class ResourcesManager : public SceneComponent {
     if (auto cached = Cached(key)) return std::dynamic_pointer_cast<TableDataSetT<T>>(*cached);
     return LoadTableData<T>(TablePath(key));
   }
+  // The same, with the text loaded asynchronously. Overlapping first requests each load and parse;
+  // the one that finishes last stays in the cache.
+  template <TableRecord T>
+  static Task<std::shared_ptr<TableDataSetT<T>>> GetTableDataAsync() {
+    const std::string key(T::kClassName);
+    if (auto cached = Cached(key)) co_return std::dynamic_pointer_cast<TableDataSetT<T>>(*cached);
+    co_return co_await LoadTableDataAsync<T>(TablePath(key));
+  }
 
  private:
   using TableSets = std::map<std::string, std::shared_ptr<TableDataSet>, std::less<>>;
@@ -39,6 +50,11 @@ class ResourcesManager : public SceneComponent {
   template <TableRecord T>
   static std::shared_ptr<TableDataSetT<T>> LoadTableData(const std::string& path) {
     return Store<T>(LoadText(path));
+  }
+  template <TableRecord T>
+  static Task<std::shared_ptr<TableDataSetT<T>>> LoadTableDataAsync(std::string path) {
+    std::optional<std::string> text = co_await Velmora::TasksExtensions::GetAwaiter(AssetLoadRequest::LoadText(path));
+    co_return Store<T>(text);
   }
   // Parses the loaded text (if any) and caches the set under T's class name.
   template <TableRecord T>

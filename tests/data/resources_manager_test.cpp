@@ -14,6 +14,7 @@
 #include "platform/engine.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/log.h"
+#include "platform/task.h"
 #include "tests/platform/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -150,6 +151,51 @@ TEST_F(ResourcesManagerTest, ASetIsLoadedOnceAndCachedByClassName) {
   EXPECT_EQ(ResourcesManager::GetTableData<TItem>(), first);
   EXPECT_EQ(first->At(0).name, "Sword");
   EXPECT_EQ(ResourcesManager::GetTableData<other::TItem>(), nullptr) << "the key holds a set of another type";
+}
+
+TEST_F(ResourcesManagerTest, AnAsynchronousLoadCompletesInALaterFrameAndIsCached) {
+  Write("Data/Item", "# id\tname\n1\tSword\n");
+  Task<std::shared_ptr<TableDataSetT<TItem>>> loading = ResourcesManager::GetTableDataAsync<TItem>();
+  EXPECT_FALSE(loading.IsDone());
+  headless.Step(2);
+  ASSERT_TRUE(loading.IsSucceeded());
+  auto items = loading.Result();
+  ASSERT_TRUE(items);
+  ASSERT_EQ(items->count(), 1);
+  EXPECT_EQ(items->At(0).name, "Sword");
+  EXPECT_EQ(ResourcesManager::GetTableData<TItem>(), items);
+  Task<std::shared_ptr<TableDataSetT<TItem>>> cached = ResourcesManager::GetTableDataAsync<TItem>();
+  ASSERT_TRUE(cached.IsSucceeded()) << "a cached set is there at once";
+  EXPECT_EQ(cached.Result(), items);
+}
+
+TEST_F(ResourcesManagerTest, AMissingTableLoadedAsynchronouslyGivesNoneAndNoCacheEntry) {
+  CapturedLog log;
+  auto loading = ResourcesManager::GetTableDataAsync<Tower>();
+  headless.Step(2);
+  ASSERT_TRUE(loading.IsSucceeded());
+  EXPECT_EQ(loading.Result(), nullptr);
+  EXPECT_EQ(log.Count("Load table Tower is error."), 1);
+  Write("Data/ower", "1\tKeep\n");
+  auto retried = ResourcesManager::GetTableDataAsync<Tower>();
+  headless.Step(2);
+  ASSERT_TRUE(retried.IsSucceeded());
+  ASSERT_TRUE(retried.Result());
+  EXPECT_EQ(retried.Result()->At(0).name, "Keep");
+}
+
+TEST_F(ResourcesManagerTest, OverlappingAsynchronousLoadsBothParseAndTheLaterStays) {
+  Write("Data/Item", "1\tSword\n");
+  auto first = ResourcesManager::GetTableDataAsync<TItem>();
+  auto second = ResourcesManager::GetTableDataAsync<TItem>();
+  headless.Step(2);
+  ASSERT_TRUE(first.IsSucceeded());
+  ASSERT_TRUE(second.IsSucceeded());
+  ASSERT_TRUE(first.Result());
+  ASSERT_TRUE(second.Result());
+  EXPECT_NE(first.Result(), second.Result()) << "each request parsed a set of its own";
+  EXPECT_EQ(first.Result()->At(0).name, "Sword") << "the earlier set stays usable";
+  EXPECT_EQ(ResourcesManager::GetTableData<TItem>(), second.Result());
 }
 
 TEST(ResourcesManagerRuns, EveryRunStartsWithoutCachedTables) {
