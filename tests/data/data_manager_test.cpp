@@ -126,6 +126,17 @@ TEST_F(DataManagerTest, UnreadableStoredTextFailsTheLoadAndIsNotOverwritten) {
   }
 }
 
+TEST_F(DataManagerTest, ARecordThatCannotBeWrittenLeavesTheStoredTextAlone) {
+  DataManager::Get<GameData>()->Level = 2;
+  DataManager::Save();
+  const std::string saved = prefs().GetString("gamedata");
+  DataManager::Get<GameData>()->DeckValue = "broken \xff text";
+  CapturedLog log;
+  DataManager::Save();
+  EXPECT_TRUE(log.Contains("[DataManager] Cannot save gamedata: ")) << testing::PrintToString(log.Texts());
+  EXPECT_EQ(prefs().GetString("gamedata"), saved);
+}
+
 TEST_F(DataManagerTest, SaveBeforeAnyLoadWritesEmptyTextUnderTheDefaultName) {
   DataManager::Save();
   EXPECT_TRUE(prefs().HasKey("_data"));
