@@ -1,0 +1,360 @@
+#include "app/game_scene.h"
+
+#include <string>
+#include <vector>
+
+#include "app/block_templates.h"
+#include "boosters/booster_controller.h"
+#include "boosters/grid_effect.h"
+#include "boosters/make_board_level.h"
+#include "boosters/tutorial_manager.h"
+#include "game/block_controller.h"
+#include "game/combo_text_effect.h"
+#include "game/playing_controller.h"
+#include "game/template_manager.h"
+#include "platform/animation_clip.h"
+#include "platform/audio_source.h"
+#include "platform/button.h"
+#include "platform/legacy_animation.h"
+#include "platform/rect_transform.h"
+#include "platform/rich_text_label.h"
+#include "platform/scene.h"
+#include "platform/sprite_renderer.h"
+#include "platform/text_label.h"
+#include "platform/ui_image.h"
+#include "ui/popup_controller.h"
+#include "ui/sound_controller.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_message.h"
+
+namespace {
+
+constexpr int kComboClips = 10;
+constexpr int kComboBanners = 9;
+constexpr int kBoosterStart = 3;
+
+struct BoardSize {
+  int width;
+  int height;
+};
+constexpr BoardSize kSmallBoard{PopupController::WIDTH_BOARD_1, PopupController::HEIGHT_BOARD_1};
+constexpr BoardSize kLargeBoard{PopupController::WIDTH_BOARD_2, PopupController::HEIGHT_BOARD_2};
+
+SceneObject Sprite(const std::string& name, SceneObject parent, const std::string& sprite, int sorting = 0) {
+  SceneObject object = SceneObject::Create(name, parent);
+  Ref<SpriteRenderer> renderer = object.AddComponent<SpriteRenderer>();
+  renderer->sprite = SpriteId(sprite);
+  renderer->sortingOrder = sorting;
+  return object;
+}
+
+SceneObject Panel(const std::string& name, SceneObject parent, Vec2 position, Vec2 size) {
+  SceneObject object = SceneObject::Create(name, parent);
+  Ref<RectTransform> rect = object.AddComponent<RectTransform>();
+  rect->anchoredPosition = position;
+  rect->sizeDelta = size;
+  return object;
+}
+
+Ref<RichTextLabel> RichLabel(const std::string& name, SceneObject parent, Vec2 position, const std::string& text) {
+  Ref<RichTextLabel> label = Panel(name, parent, position, {300, 80}).AddComponent<RichTextLabel>();
+  label->SetText(text);
+  return label;
+}
+
+Ref<TextLabel> Label(const std::string& name, SceneObject parent, Vec2 position) {
+  return Panel(name, parent, position, {300, 80}).AddComponent<TextLabel>();
+}
+
+Ref<Button> MakeButton(const std::string& name, SceneObject parent, Vec2 position, const std::string& image) {
+  SceneObject object = Panel(name, parent, position, {140, 140});
+  object.AddComponent<UIImage>()->sprite = SpriteId(image);
+  return object.AddComponent<Button>();
+}
+
+AnimationClip PopClip(const std::string& name, float length, bool deactivateAtEnd) {
+  AnimationClip clip;
+  clip.name = name;
+  clip.deactivateAtEnd = deactivateAtEnd;
+  clip.scale = {
+      {0, {0.4f, 0.4f, 1}}, {length * 0.3f, {1.15f, 1.15f, 1}}, {length * 0.5f, {1, 1, 1}}, {length, {1, 1, 1}}};
+  return clip;
+}
+
+// ---- Board ----
+
+Ref<MakeBoardLevel> AuthorBoard(const std::string& name, SceneObject parent, BoardSize size) {
+  SceneObject board = SceneObject::Create(name, parent);
+  Ref<MakeBoardLevel> level = board.AddComponent<MakeBoardLevel>();
+  level->width = size.width;
+  level->height = size.height;
+  Sprite("Frame", board, "board_" + std::to_string(size.width) + "x" + std::to_string(size.height), -2)
+      .SetLocalPosition({(size.width - 1) * 0.5f, (size.height - 1) * 0.5f, 0});
+  SceneObject cells = SceneObject::Create("Cells", board);
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
+      SceneObject cell = Sprite("Cell_" + std::to_string(x) + "_" + std::to_string(y), cells, "board_cell", -1);
+      cell.SetLocalPosition({static_cast<float>(x), static_cast<float>(y), 0});
+      level->blocks.push_back(cell);
+    }
+  }
+  board.SetActive(false);
+  return level;
+}
+
+SceneObject AuthorWarningArea(const std::string& name, SceneObject parent, BoardSize size) {
+  // Over the top two rows, where a block means the game is close to its end.
+  SceneObject area = Sprite(name, parent, "warning_area", 3);
+  area.SetLocalPosition({(size.width - 1) * 0.5f, size.height - 1.5f, 0});
+  area.SetLocalScale({static_cast<float>(size.width), 2, 1});
+  area.SetActive(false);
+  return area;
+}
+
+SceneObject AuthorMoveGuide(const std::string& name, SceneObject parent, BoardSize size) {
+  SceneObject guide = SceneObject::Create(name, parent);
+  // The bar's x scale and x offset follow the picked block; it spans the board's height.
+  SceneObject bar = Sprite("Bar", guide, "move_guide", -1);
+  bar.SetLocalPosition({0, (size.height - 1) * 0.5f, 0});
+  bar.SetLocalScale({1, static_cast<float>(size.height), 1});
+  guide.SetActive(false);
+  return guide;
+}
+
+EasingCurve FallCurve() {
+  // Starts slowly and lands fast, like a drop under gravity.
+  return EasingCurve{CurveKey{0, 0, 0, 0}, CurveKey{1, 1, 2, 2}};
+}
+
+// ---- Boosters ----
+
+void AuthorGridMarkers(GridEffect& effect, SceneObject parent) {
+  SceneObject* templates[] = {&effect.block_type_1, &effect.block_type_2, &effect.block_type_3, &effect.block_type_4,
+                              &effect.block_type_5};
+  int* pools[] = {&effect.poolType1, &effect.poolType2, &effect.poolType3, &effect.poolType4, &effect.poolType5};
+  AnimationClip pulse;
+  pulse.name = "Pulse";
+  pulse.loop = true;
+  pulse.scale = {{0, {1, 1, 1}}, {0.4f, {1.08f, 1.08f, 1}}, {0.8f, {1, 1, 1}}};
+  for (int width = 1; width <= 5; ++width) {
+    SceneObject marker = SceneObject::Create("GridType_" + std::to_string(width), parent);
+    SceneObject outline = Sprite("OutLine", marker, "grid_outline_normal", 4);
+    outline.SetLocalPosition({(width - 1) * 0.5f, 0, 0});
+    outline.SetLocalScale({static_cast<float>(width), 1, 1});
+    outline.AddComponent<LegacyAnimation>()->clips.push_back(pulse);
+    marker.SetActive(false);
+    *templates[width - 1] = marker;
+    // Enough markers for every place of the large board.
+    *pools[width - 1] = kLargeBoard.width / width * kLargeBoard.height;
+  }
+  effect.block_outLine_normal = SpriteId("grid_outline_normal");
+  effect.block_outLine_special = SpriteId("grid_outline_special");
+  effect.colorGrid = {{1.0f, 0.36f, 0.36f, 1}, {1.0f, 0.74f, 0.25f, 1}, {0.45f, 0.85f, 0.4f, 1},
+                      {0.3f, 0.65f, 1.0f, 1},  {0.75f, 0.45f, 1.0f, 1}, {1, 1, 1, 1}};
+}
+
+void AuthorBoosterEffects(BoosterController& booster, SceneObject parent) {
+  booster.hammerObj = Sprite("Hammer", parent, "hammer", 120);
+  AnimationClip swing;
+  swing.name = "HammerHit";
+  swing.deactivateAtEnd = true;
+  swing.rotation = {{0, {0, 0, 40}}, {0.15f, {0, 0, -20}}, {0.25f, {0, 0, 0}}, {0.5f, {0, 0, 0}}};
+  booster.hammerAnimation = booster.hammerObj.AddComponent<LegacyAnimation>();
+  booster.hammerAnimation->clips.push_back(swing);
+  booster.hammerObj.SetActive(false);
+
+  // The sword is put at the start of the row; its blade sweeps across it, breaking blocks as it passes.
+  booster.swordObj = SceneObject::Create("Sword", parent);
+  SceneObject blade = Sprite("Blade", booster.swordObj, "sword", 120);
+  AnimationClip sweep;
+  sweep.name = "SwordSweep";
+  sweep.position = {{0, {0, 0, 0}}, {0.7f, {17, 0, 0}}};
+  sweep.scale = {{0, {1, 1, 1}}, {0.7f, {1, 1, 1}}, {0.75f, {0, 0, 1}}};
+  booster.swordAnimation = blade.AddComponent<LegacyAnimation>();
+  booster.swordAnimation->clips.push_back(sweep);
+  booster.swordObj.SetActive(false);
+}
+
+void AuthorBoosterButtons(BoosterController& booster, SceneObject canvas, std::vector<Ref<Button>>& locked) {
+  const std::string names[] = {"Hammer", "Sword", "FreeMove"};
+  Ref<RichTextLabel>* labels[] = {&booster.textBoosterOneBlock, &booster.textBoosterOneRow,
+                                  &booster.textBoosterCustomBlock};
+  const BoosterType types[] = {BoosterType::ONE_BLOCK_DESTROY, BoosterType::ONE_ROW_DESTROY,
+                               BoosterType::CUSTOM_MOVE_BLOCK};
+  SceneObject bar = Panel("BoosterButtons", canvas, {0, -760}, {900, 180});
+  for (int i = 0; i < 3; ++i) {
+    Ref<Button> button = MakeButton("Booster_" + names[i], bar, {-300.0f + 300.0f * i, 0}, "booster_" + names[i]);
+    SceneObject outLine = Panel("OutLine", button->gameObject(), {0, 0}, {160, 160});
+    outLine.AddComponent<UIImage>()->sprite = SpriteId("booster_outline");
+    outLine.SetActive(false);
+    *labels[i] = RichLabel("Count", button->gameObject(), {40, -50}, "");
+    booster.rectButtonsBooster.push_back(button->gameObject().GetComponent<RectTransform>());
+    booster.hintInfors.push_back({types[i], kBoosterStart, 0, 0});
+    locked.push_back(button);
+  }
+}
+
+// ---- Interface ----
+
+struct Canvas {
+  SceneObject root;
+  SceneObject main;
+  SceneObject game;
+};
+
+Canvas AuthorCanvas() {
+  Canvas canvas;
+  canvas.root = Panel("Canvas", {}, {0, 0}, {1080, 1920});
+  canvas.game = Panel("GameUI", canvas.root, {0, 0}, {1080, 1920});
+  canvas.main = Panel("CanvasMain", canvas.root, {0, 0}, {1080, 1920});
+  canvas.main.AddComponent<UIImage>()->sprite = SpriteId("menu_background");
+  return canvas;
+}
+
+void AuthorPopups(PopupController& popups, const Canvas& canvas, Ref<MakeBoardLevel> small, Ref<MakeBoardLevel> large,
+                  std::vector<Ref<Button>>& locked) {
+  popups.canvasMain = canvas.main;
+  popups.board8x8 = small->gameObject();
+  popups.board10x10 = large->gameObject();
+  for (const char* name : {"BoardSelected8x10", "BoardSelected10x12"}) {
+    SceneObject marker = Panel(name, canvas.main, {0, 0}, {400, 400});
+    marker.AddComponent<UIImage>()->sprite = SpriteId("board_selected");
+    popups.boardsSelected.push_back(marker);
+  }
+  popups.boardsSelected[1].SetActive(false);
+  MakeButton("StartButton", canvas.main, {0, -500}, "button_start");
+
+  locked.push_back(MakeButton("PauseButton", canvas.game, {-440, 860}, "button_pause"));
+  locked.push_back(MakeButton("ReplayButton", canvas.game, {440, 860}, "button_replay"));
+
+  popups.pausePopup = Panel("PausePopup", canvas.root, {0, 0}, {900, 1100});
+  popups.pausePopup.AddComponent<UIImage>()->sprite = SpriteId("popup_pause");
+  popups.pausePopup.SetActive(false);
+
+  popups.gameOverPopup = Panel("GameOverPopup", canvas.root, {0, 0}, {900, 1100});
+  popups.gameOverPopup.AddComponent<UIImage>()->sprite = SpriteId("popup_game_over");
+  popups.scoreGameOver = RichLabel("Score", popups.gameOverPopup, {0, 100}, "0");
+  popups.bestScoreGameOver = RichLabel("BestScore", popups.gameOverPopup, {0, -60}, "0");
+  popups.gameOverPopup.SetActive(false);
+}
+
+void AuthorComboEffect(ComboTextEffect& combo, SceneObject canvas) {
+  for (int i = 0; i < kComboBanners; ++i) combo.textEffect.emplace_back("combo_banner_" + std::to_string(i + 2));
+  SceneObject banner = Panel("ComboBanner", canvas, {0, 300}, {700, 240});
+  combo.effectImage = banner.AddComponent<UIImage>();
+  combo.comboxObj = banner.AddComponent<LegacyAnimation>();
+  combo.comboxObj->clips.push_back(PopClip("ComboShow", 1.0f, true));
+  banner.SetActive(false);
+
+  Ref<TextLabel> score = Label("ScoreEffect", canvas, {0, 150});
+  combo.scoreText = score;
+  combo.scoreObj = score->gameObject().AddComponent<LegacyAnimation>();
+  combo.scoreObj->clips.push_back(PopClip("ScoreShow", 0.8f, true));
+  score->gameObject().SetActive(false);
+}
+
+void AuthorSound(SoundController& sound, SceneObject object, const Canvas& canvas) {
+  SceneObject effects = SceneObject::Create("Sound", object);
+  sound.audioSound = effects.AddComponent<AudioSource>();
+  SceneObject music = SceneObject::Create("Music", object);
+  sound.BGM = music.AddComponent<AudioSource>();
+  sound.BGM->clip = ClipId("bgm_main");
+  sound.BGM->loop = true;
+  sound.BGM->playOnAwake = true;
+  for (int i = 0; i < kComboClips; ++i) sound.ClipComboSound.emplace_back("sfx_combo_" + std::to_string(i));
+  sound.button = ClipId("sfx_button");
+  sound.clipGameOver = ClipId("sfx_game_over");
+  sound.clipExplosion = ClipId("sfx_explosion");
+  sound.clipBlockBroken = ClipId("sfx_block_broken");
+  sound.clipBlockPlace = ClipId("sfx_block_place");
+  sound.clipBlockMiss = ClipId("sfx_block_miss");
+  sound.soundOn = SpriteId("icon_sound_on");
+  sound.soundOff = SpriteId("icon_sound_off");
+  sound.musicOn = SpriteId("icon_music_on");
+  sound.musicOff = SpriteId("icon_music_off");
+  // The switches are shown on the menu and on the pause popup.
+  for (SceneObject parent : {canvas.main, canvas.root.Find("PausePopup")}) {
+    sound.sound.push_back(Panel("SoundSwitch", parent, {-120, -300}, {120, 120}).AddComponent<UIImage>());
+    sound.music.push_back(Panel("MusicSwitch", parent, {120, -300}, {120, 120}).AddComponent<UIImage>());
+  }
+}
+
+void AuthorToast(UIManager& ui, SceneObject canvas) {
+  SceneObject panel = Panel("PanelMessage", canvas, {0, -200}, {1000, 120});
+  panel.AddComponent<UIImage>()->sprite = SpriteId("toast_background");
+  Ref<UIMessage> message = panel.AddComponent<UIMessage>();
+  message->_label = Label("Text", panel, {0, 0});
+  panel.SetActive(false);
+  ui.panelMessage = message;
+}
+
+void AuthorTutorial(TutorialManager& tutorial, SceneObject world, Ref<GridEffect> grid) {
+  tutorial.handObject = Sprite("Hand", world, "tutorial_hand", 130);
+  tutorial.handObject.SetActive(false);
+  // Where each scripted move lands: the 3-cell block at column 5 and the 2-cell block at column 3, row 0.
+  const Vec3 targets[] = {{5, 0, 0}, {3, 0, 0}};
+  for (auto* list : {&tutorial.highLightTutorial8x10, &tutorial.highLightTutorial10x12}) {
+    const std::string board = list == &tutorial.highLightTutorial8x10 ? "8x10" : "10x12";
+    for (int step = 0; step < 2; ++step) {
+      SceneObject mark = SceneObject::Create("HighLight" + board + "_" + std::to_string(step), world);
+      mark.SetPosition(targets[step]);
+      list->push_back(mark);
+    }
+  }
+  tutorial.gridEffect = grid;
+}
+
+}  // namespace
+
+void BuildGameScene(Scene& scene) {
+  scene.BeginLoad();
+
+  SceneObject world = SceneObject::Create("World");
+  Ref<MakeBoardLevel> small = AuthorBoard("Board8x10", world, kSmallBoard);
+  Ref<MakeBoardLevel> large = AuthorBoard("Board10x12", world, kLargeBoard);
+  SceneObject blockContainer = SceneObject::Create("BlockContainer", world);
+
+  Canvas canvas = AuthorCanvas();
+  std::vector<Ref<Button>> locked;
+
+  Ref<PlayingController> playing = SceneObject::Create("PlayingController").AddComponent<PlayingController>();
+  playing->bestScoreText = RichLabel("BestScoreText", canvas.game, {-250, 700}, "0");
+  playing->currentScoreText = RichLabel("CurrentScoreText", canvas.game, {250, 700}, "0");
+  playing->anicurve = FallCurve();
+  playing->warningArea8x10 = AuthorWarningArea("WarningArea8x10", world, kSmallBoard);
+  playing->warningArea10x12 = AuthorWarningArea("WarningArea10x12", world, kLargeBoard);
+  playing->MoveGuide_Board_1 = AuthorMoveGuide("MoveGuide_Board_1", world, kSmallBoard);
+  playing->MoveGuide_Board_2 = AuthorMoveGuide("MoveGuide_Board_2", world, kLargeBoard);
+
+  Ref<BlockController> blocks = SceneObject::Create("BlockController").AddComponent<BlockController>();
+  AuthorBlockContent(*blocks, blockContainer);
+
+  Ref<TemplateManager> templates = SceneObject::Create("TemplateManager").AddComponent<TemplateManager>();
+  AuthorBlockTemplates(SceneObject::Create("Templates", templates->gameObject()), *templates);
+
+  SceneObject boosterObject = SceneObject::Create("BoosterController");
+  Ref<BoosterController> booster = boosterObject.AddComponent<BoosterController>();
+  Ref<GridEffect> grid = boosterObject.AddComponent<GridEffect>();
+  AuthorGridMarkers(*grid, SceneObject::Create("GridMarkers", world));
+  AuthorBoosterEffects(*booster, world);
+  AuthorBoosterButtons(*booster, canvas.game, locked);
+  booster->board8x10 = small;
+  booster->board10x12 = large;
+  booster->boardBoosterSelectedBlock = Sprite("BoardBoosterSelected", world, "board_booster_selected", -1);
+  booster->boardBoosterSelectedBlock.SetActive(false);
+
+  Ref<PopupController> popups = SceneObject::Create("PopupController").AddComponent<PopupController>();
+  AuthorPopups(*popups, canvas, small, large, locked);
+
+  Ref<TutorialManager> tutorial = SceneObject::Create("TutorialManager").AddComponent<TutorialManager>();
+  AuthorTutorial(*tutorial, world, grid);
+  tutorial->buttonsDisable = locked;
+
+  SceneObject soundObject = SceneObject::Create("SoundController");
+  AuthorSound(*soundObject.AddComponent<SoundController>(), soundObject, canvas);
+
+  AuthorComboEffect(*SceneObject::Create("ComboTextEffect").AddComponent<ComboTextEffect>(), canvas.game);
+  AuthorToast(*SceneObject::Create("UIManager").AddComponent<UIManager>(), canvas.root);
+
+  scene.EndLoad();
+}
