@@ -1,0 +1,7 @@
+#include "toolkit/dispatcher.h"
+
+namespace Velmora {
+
+Ref<Dispatcher> Dispatcher::Instance;
+
+}  // namespace Velmora
