@@ -1,0 +1,249 @@
+#include "game/block_obj.h"
+
+#include <cassert>
+#include <cmath>
+#include <string>
+
+#include "boosters/booster_controller.h"
+#include "game/block_controller.h"
+#include "game/playing_controller.h"
+#include "platform/box_collider_2d.h"
+#include "platform/legacy_animation.h"
+#include "platform/particle_effect.h"
+#include "platform/random_source.h"
+#include "platform/sprite_renderer.h"
+#include "ui/sound_controller.h"
+
+namespace {
+
+constexpr float kSwordBreakDistance = 2;
+
+std::vector<GridList>& Grid() {
+  assert(PlayingController::instance && "the board needs its game controller");
+  return PlayingController::instance->gridInGame;
+}
+
+bool OnBoard(int column, int row) {
+  return column >= 0 && column < PlayingController::gridWidth && row >= 0 && row < PlayingController::gridHeight;
+}
+
+// Cells off the board read as occupied, so nothing is ever placed or slid there.
+bool CellEmpty(int row, int column) { return OnBoard(column, row) && Grid()[row].gridList[column].IsEmpty(); }
+
+void CollectRenderers(const Ref<ParticleEffect>& effect, std::vector<Ref<Renderer>>& out) {
+  if (!effect) return;
+  for (const Ref<Renderer>& renderer : effect->gameObject().GetComponentsInChildren<Renderer>(true)) {
+    out.push_back(renderer);
+  }
+}
+
+void ShowAndPlay(const Ref<ParticleEffect>& effect) {
+  if (!effect) return;
+  effect->gameObject().SetActive(true);
+  effect->Play();
+}
+
+std::string GridName(int row, int column) { return "Grid_" + std::to_string(row) + "_" + std::to_string(column); }
+
+}  // namespace
+
+void BlockObj::Initialize(bool blockChain) {
+  CollectRenderers(fx_block_broken, mats);
+  CollectRenderers(fx_block_crack, matCracks);
+  canMoveBlock = !BlockController::instance->tutorial;
+  BlockController::instance->AddBlockInBoard(Self());
+  hasBlockChain = false;
+  IsDestroy = false;
+  if (blockChain) {
+    hasBlockChain = RandomFloat(0, 100) <= 20;
+    if (chain) chain.SetActive(hasBlockChain);
+  }
+}
+
+int BlockObj::GetIntPositionX() const { return static_cast<int>(gameObject().position().x); }
+
+int BlockObj::GetIntPositionY() const { return static_cast<int>(gameObject().position().y); }
+
+void BlockObj::SetBlockImage(const SpriteId& image) {
+  if (block) block->sprite = image;
+}
+
+void BlockObj::ActiveOutLineTutorial(bool visible) {
+  if (outLine) outLine.SetActive(visible);
+}
+
+void BlockObj::SetSortingOrder(int sorting) {
+  if (block) block->sortingOrder = sorting;
+}
+
+void BlockObj::UpdateBoxGrid() {
+  const int x = GetIntPositionX();
+  const int y = GetIntPositionY();
+  for (int i = 0; i < static_cast<int>(boxObjs.size()); ++i) {
+    if (!OnBoard(x + i, y)) continue;
+    Grid()[y].gridList[x + i] = GridCell(boxObjs[i], Self());
+    boxObjs[i].SetName(GridName(y, x + i));
+  }
+}
+
+void BlockObj::UpdateBoxObjBoard(int startX, int endX, int startY, int endY) {
+  for (int i = 0; i < blockType; ++i) {
+    if (OnBoard(startX + i, startY)) Grid()[startY].gridList[startX + i].Clear();
+    if (!OnBoard(endX + i, endY)) continue;
+    Grid()[endY].gridList[endX + i] = GridCell(boxObjs[i], Self());
+    // Named after the start column: every caller moves a block straight down.
+    boxObjs[i].SetName(GridName(endY, startX + i));
+  }
+}
+
+void BlockObj::ClearBoxBlock() {
+  IsDestroy = true;
+  for (const SceneObject& box : boxObjs) {
+    if (Ref<BoxCollider2D> collider = box.GetComponent<BoxCollider2D>()) collider->SetEnabled(false);
+    const Vec3 p = box.position();
+    const int column = static_cast<int>(p.x);
+    const int row = static_cast<int>(p.y);
+    if (OnBoard(column, row)) Grid()[row].gridList[column].Clear();
+  }
+}
+
+std::vector<SceneObject> BlockObj::GetBlockAround() {
+  blocksSpecial.clear();
+  auto appendOwner = [this](int row, int column) {
+    if (!OnBoard(column, row)) return;
+    Ref<BlockObj> owner = Grid()[row].gridList[column].Block();
+    if (!owner) return;
+    const SceneObject object = owner->gameObject();
+    for (const SceneObject& known : blocksSpecial) {
+      if (known == object) return;
+    }
+    blocksSpecial.push_back(object);
+  };
+  if (!hasBlockChain) {
+    for (const SceneObject& box : boxObjs) {
+      const Vec3 p = box.position();
+      const int column = static_cast<int>(p.x);
+      const int row = static_cast<int>(p.y);
+      if (row + 1 <= PlayingController::gridHeight - 1) appendOwner(row + 1, column);
+      if (row > 0) appendOwner(row - 1, column);
+    }
+  }
+  blocksSpecial.push_back(gameObject());
+  return blocksSpecial;
+}
+
+bool BlockObj::CanPlaceBlock(Vec3 position) const {
+  const int x = static_cast<int>(std::nearbyint(position.x));
+  const int row = static_cast<int>(position.y);
+  for (int column = x; column < x + blockType; ++column) {
+    if (!CellEmpty(row, column)) return false;
+  }
+  return true;
+}
+
+int BlockObj::PointCanMoveInLine(bool max) const {
+  const int x = GetIntPositionX();
+  const int row = GetIntPositionY();
+  if (!max) {
+    int column = x;
+    while (column > 0 && CellEmpty(row, column - 1)) --column;
+    return column;
+  }
+  if (x + blockType >= PlayingController::gridWidth) return x;
+  int count = 0;
+  while (x + blockType + count < PlayingController::gridWidth && CellEmpty(row, x + blockType + count)) ++count;
+  return x + count;
+}
+
+void BlockObj::DestroyBlock() {
+  ActiveOutLineTutorial(false);
+  PlayingController::instance->RemoveBlockInBoard(X_InBoard, Self());
+  StartRoutine(EffectDestroyBlock());
+}
+
+FrameRoutine BlockObj::EffectDestroyBlock() {
+  SetSortingOrder(100);
+  bool breakNow = true;
+  if (boosterType == BoosterType::ONE_ROW_DESTROY) {
+    // The break waits for the sweeping sword (Update).
+    if (BoosterController::instance && BoosterController::instance->swordAnimation) {
+      swordTarget = BoosterController::instance->swordAnimation->gameObject();
+    }
+    breakNow = false;
+  } else if (boosterType == BoosterType::ONE_BLOCK_DESTROY) {
+    co_await SecondsWait{0.2f};
+    boosterType = BoosterType::NONE;
+  } else if (BlockSpecial) {
+    for (const SceneObject& taken : blocksSpecial) {
+      if (!taken) continue;
+      if (Ref<BlockObj> takenBlock = taken.GetComponent<BlockObj>()) takenBlock->ActiveEffectBlockSpecial();
+    }
+    if (SoundController::instance) SoundController::instance->ExplosionSound();
+    co_await SecondsWait{0.23f};
+  }
+  if (breakNow) StartRoutine(AddEffectBroken());
+  IsDestroy = true;
+  if (BlockController::instance) BlockController::instance->RemoveBlockInBoard(Self());
+  co_await SecondsWait{1.5f};
+  gameObject().Destroy();
+}
+
+FrameRoutine BlockObj::AddEffectBroken() {
+  if (chain) chain.SetActive(false);
+  // A copy: the routine outlives this step and the controller is only borrowed.
+  const BlockBrokenColor shards = BlockController::instance->GetColor(colorID);
+  for (const Ref<Renderer>& crack : matCracks) {
+    const TextureId texture = BlockController::instance->GetCrackTexture();
+    if (crack) crack->material.SetMainTexture(texture);
+  }
+  ShowAndPlay(fx_block_crack);
+  co_await SecondsWait{0.3f};
+  for (const Ref<Renderer>& shard : mats) {
+    const TextureId texture = shards.textures[RandomInt(0, static_cast<int>(shards.textures.size()) - 1)];
+    if (shard) shard->material.SetMainTexture(texture);
+  }
+  ShowAndPlay(fx_block_broken);
+}
+
+void BlockObj::UnlockChain() {
+  ShowAndPlay(fx_broken_chain);
+  if (chain) {
+    if (Ref<LegacyAnimation> animation = chain.GetComponent<LegacyAnimation>()) animation->Play();
+  }
+  hasBlockChain = false;
+}
+
+void BlockObj::ActiveEffectBlockSpecial() { ShowAndPlay(fx_block_connect_special); }
+
+float BlockObj::WaitTimeImageFade() const {
+  if (boosterType == BoosterType::ONE_BLOCK_DESTROY || boosterType == BoosterType::ONE_ROW_DESTROY) return 0.3f;
+  return 0.1f;
+}
+
+float BlockObj::WaitTimeNextLine() const {
+  if (boosterType == BoosterType::ONE_BLOCK_DESTROY || boosterType == BoosterType::ONE_ROW_DESTROY) return 0.7f;
+  return BlockSpecial ? 0.7f : 0.2f;
+}
+
+void BlockObj::Update() {
+  if (!swordTarget) return;
+  if (Vec3::Distance(swordTarget.position(), gameObject().position()) <= kSwordBreakDistance) {
+    StartRoutine(AddEffectBroken());
+    swordTarget = SceneObject();
+  }
+}
+
+void BlockObj::RemapReferences(ReferenceRemap& remap) {
+  remap.Remap(block);
+  remap.Remap(chain);
+  remap.Remap(outLine);
+  remap.Remap(fx_block_broken);
+  remap.Remap(fx_broken_chain);
+  remap.Remap(fx_block_crack);
+  remap.Remap(fx_block_connect_special);
+  remap.Remap(boxObjs);
+  remap.Remap(swordTarget);
+  remap.Remap(mats);
+  remap.Remap(matCracks);
+  remap.Remap(blocksSpecial);
+}
