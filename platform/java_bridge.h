@@ -53,6 +53,7 @@ class JavaObject {
 // A Java class, looked up by its binary name ("android.os.Build$VERSION").
 class JavaClass : public JavaObject {
  public:
+  JavaClass() = default;
   explicit JavaClass(const std::string& name);
 
   template <class R = void, class... Args>

@@ -172,7 +172,7 @@ TEST_F(TasksExtensionsTest, WebRequestCompletesWithItsStatusCodeOnlyWhenItSuccee
   for (const Case& c : cases) {
     SCOPED_TRACE(c.responseCode);
     headless.engine().webRequests().SetResponder(
-        std::make_unique<FixedResponder>(WebResponse{c.result, c.responseCode}));
+        std::make_unique<FixedResponder>(WebResponse{c.result, c.responseCode, ""}));
     Task<std::int64_t> status = TasksExtensions::GetAwaiter(WebRequestOperation::Get("https://example.org/ping"));
     EXPECT_FALSE(status.IsDone());
     headless.Step(3);
