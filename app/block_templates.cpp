@@ -12,6 +12,7 @@
 #include "platform/rich_text_label.h"
 #include "platform/rigidbody_2d.h"
 #include "platform/sprite_renderer.h"
+#include "ui/destroy_by_time.h"
 
 namespace {
 
@@ -100,6 +101,8 @@ SceneObject AuthorComboText(SceneObject root) {
   Ref<RichTextLabel> label = SceneObject::Create("Text", object).AddComponent<RichTextLabel>();
   label->fontSize = 48;
   label->SetText("{0} COMBO");
+  // Thrown texts are never taken back by the game; each copy removes itself once it has fallen away.
+  object.AddComponent<DestroyByTime>()->destroyTime = 2;
   return object;
 }
 
