@@ -15,6 +15,7 @@
 #include "platform/animation_clip.h"
 #include "platform/audio_source.h"
 #include "platform/button.h"
+#include "platform/camera.h"
 #include "platform/legacy_animation.h"
 #include "platform/rect_transform.h"
 #include "platform/rich_text_label.h"
@@ -308,6 +309,13 @@ void AuthorTutorial(TutorialManager& tutorial, SceneObject world, Ref<GridEffect
 
 void BuildGameScene(Scene& scene) {
   scene.BeginLoad();
+
+  // Frames the large board with its preview row; fitting it to the chosen board and the screen is the
+  // camera fitter's work.
+  SceneObject cameraObject = SceneObject::Create("Main Camera");
+  cameraObject.SetTag("MainCamera");
+  cameraObject.SetPosition({4.5f, 4.5f, -10});
+  cameraObject.AddComponent<Camera>()->orthographicSize = 9;
 
   SceneObject world = SceneObject::Create("World");
   Ref<MakeBoardLevel> small = AuthorBoard("Board8x10", world, kSmallBoard);

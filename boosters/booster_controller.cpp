@@ -7,7 +7,9 @@
 #include "boosters/make_board_level.h"
 #include "game/block_obj.h"
 #include "game/playing_controller.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/input_state.h"
 #include "platform/prefs_store.h"
 #include "platform/tween.h"
 #include "ui/popup_controller.h"
@@ -111,6 +113,16 @@ void BoosterController::LoadHintInfor() {
 
 void BoosterController::SaveHintInfor(const HintInfor& hint) {
   Engine::Current().prefs().SetInt(KeyOf(hint.boosterType), hint.current);
+}
+
+int BoosterController::RowPosition() {
+  const Camera* camera = Camera::main();
+  if (!camera) return -1;
+  const Vec3 world = camera->ScreenToWorldPoint(Input::mousePosition());
+  mousePosition = world.xy();
+  const int row = static_cast<int>(std::nearbyint(world.y));
+  // A touch just below the board still counts as its bottom row.
+  return row == -1 ? 0 : row;
 }
 
 void BoosterController::ShowGrid(const BlockObj& block) {

@@ -14,8 +14,11 @@
 #include "game/block_obj.h"
 #include "game/combo_text_effect.h"
 #include "game/data_in_game.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/input_state.h"
 #include "platform/log.h"
+#include "platform/physics_2d.h"
 #include "platform/prefs_store.h"
 #include "platform/sprite_renderer.h"
 #include "platform/tween.h"
@@ -41,6 +44,9 @@ const bool resetRegistered = [] {
 constexpr float kFallSeconds = 0.3f;
 constexpr float kRiseSeconds = 0.3f;
 constexpr float kFadeSeconds = 0.2f;
+constexpr float kShadowAlpha = 0.4f;
+constexpr int kDefaultLayerMask = 1 << 0;
+constexpr int kFreeMoveSortingOrder = 7;
 
 using GameEventValue = std::variant<int, float>;
 using GameEventArgs = std::vector<std::pair<std::string_view, GameEventValue>>;
@@ -54,6 +60,9 @@ BlockObj& BlockOf(const SceneObject& object) {
   assert(block && "a board object without its block");
   return *block;
 }
+
+// To the nearest integer, halves to the even neighbour.
+int RoundEven(float value) { return static_cast<int>(std::nearbyint(value)); }
 
 // Fades the block's picture out once its destruction has begun.
 void FadeOut(BlockObj& block) {
@@ -250,6 +259,152 @@ void PlayingController::RemoveBlockInBoard(int x, Ref<BlockObj> block) {
   auto found = std::find_if(blocks.begin(), blocks.end(), [&](const Ref<BlockObj>& b) { return b.id() == block.id(); });
   if (found != blocks.end()) blocks.erase(found);
   if (blocks.empty()) BlocksInGame.erase(BlocksInGame.begin() + x);
+}
+
+// ---- Drag ----
+
+void PlayingController::SelectedAndDragBlock() {
+  Camera* camera = Camera::main();
+  if (!camera) return;
+  const Vec3 p = camera->ScreenToWorldPoint(Input::mousePosition());
+  const Ref<BoxCollider2D> hit = Physics2D::OverlapPoint(p.xy(), kDefaultLayerMask);
+  if (Input::touchCount() > 1) return;
+  BoosterController& booster = *BoosterController::instance;
+
+  if (Input::GetMouseButtonDown(0)) {
+    if (selectedBlock || currentGameState != GameState::PLAY) return;
+    const SceneObject box = hit ? hit->gameObject() : SceneObject();
+    if (box && box.CompareTag("Block") && box.position().y >= 0) {
+      // A box's grandparent is its block.
+      BlockObj& block = BlockOf(box.parent().parent());
+      const Vec3 position = block.gameObject().position();
+      FirstSelectPoint = p.xy();
+      blockDrag = true;
+      selectedBlock = block.gameObject();
+      originPositionBlock = position;
+      if (booster.boosterType == BoosterType::ONE_BLOCK_DESTROY ||
+          booster.boosterType == BoosterType::ONE_ROW_DESTROY) {
+        booster.destroyObj = selectedBlock;
+        selectedBlock = {};
+        blockDrag = false;
+        SetBlockState(BlockState::DELETE_LINE);
+        ResetManualUpdate();
+        finishStateInBoard = false;
+        currentGameState = GameState::WATING;
+        return;
+      }
+      if (block.hasBlockChain || !block.canMoveBlock) {
+        selectedBlock = {};
+        blockDrag = false;
+        return;
+      }
+      if (booster.boosterType == BoosterType::CUSTOM_MOVE_BLOCK) booster.ShowGrid(block);
+      FirstBlockPoint = position.xy();
+
+      shadowBlock = SceneObject::Instantiate(selectedBlock);
+      if (Ref<BlockObj> shadow = shadowBlock.GetComponent<BlockObj>(); shadow && shadow->outLine) {
+        shadow->outLine.SetActive(false);
+      }
+      if (SceneObject image = shadowBlock.Find("BlockImage")) {
+        if (Ref<SpriteRenderer> renderer = image.GetComponent<SpriteRenderer>()) renderer->color.a = kShadowAlpha;
+      }
+
+      if (MoveGuide) {
+        MoveGuide.SetPosition(Vec3{position.x, MoveGuide.position().y, 0});
+        if (MoveGuide.childCount() > 0) {
+          SceneObject bar = MoveGuide.GetChild(0);
+          const float width = static_cast<float>(block.blockType);
+          bar.SetLocalScale(Vec3{width, bar.localScale().y, 0});
+          bar.SetLocalPosition(Vec3{(width - 1) * 0.5f, bar.localPosition().y, 0});
+        }
+        MoveGuide.SetActive(true);
+      }
+      blockMovePointMax = block.PointCanMoveInLine(true);
+      blockMovePointMin = block.PointCanMoveInLine(false);
+    }
+  }
+
+  if (blockDrag && selectedBlock) {
+    BlockObj& block = BlockOf(selectedBlock);
+    float vy = selectedBlock.position().y;
+    int yr = RoundEven(vy);
+    if (booster.boosterType == BoosterType::CUSTOM_MOVE_BLOCK) {
+      vy = std::clamp(p.y, 0.0f, static_cast<float>(gridHeight - 1));
+      yr = RoundEven(vy);
+      block.SetSortingOrder(kFreeMoveSortingOrder);
+      blockMovePointMin = 0;
+      blockMovePointMax = gridWidth - block.blockType;
+    }
+    const float nx = FirstBlockPoint.x + (p.x - FirstSelectPoint.x);
+    selectedPositionBlock = Vec3{nx, static_cast<float>(yr), 0};
+    selectedBlock.SetPosition(Vec3{nx, vy, 0});
+    const float x = selectedBlock.position().x;
+    if (x < static_cast<float>(blockMovePointMin)) {
+      selectedBlock.SetPosition(Vec3{static_cast<float>(blockMovePointMin), vy, 0});
+      selectedPositionBlock = Vec3{static_cast<float>(blockMovePointMin), static_cast<float>(yr), 0};
+    } else if (x > static_cast<float>(blockMovePointMax)) {
+      selectedBlock.SetPosition(Vec3{static_cast<float>(blockMovePointMax), vy, 0});
+      selectedPositionBlock = Vec3{static_cast<float>(blockMovePointMax), static_cast<float>(yr), 0};
+    }
+    if (MoveGuide) MoveGuide.SetPosition(Vec3{selectedBlock.position().x, MoveGuide.position().y, 0});
+  }
+
+  if (Input::GetMouseButtonUp(0)) {
+    blockDrag = false;
+    if (MoveGuide) MoveGuide.SetActive(false);
+    if (!selectedBlock || currentGameState != GameState::PLAY) return;
+    if (shadowBlock) shadowBlock.Destroy();
+    shadowBlock = {};
+    BlockObj& block = BlockOf(selectedBlock);
+    const float tx = selectedPositionBlock.x;
+    const float ty = selectedPositionBlock.y;
+    bool refused = false;
+    if (booster.boosterType == BoosterType::CUSTOM_MOVE_BLOCK) {
+      booster.HideGrid(block);
+      if (!block.CanPlaceBlock(Vec3{tx, ty, 0})) {
+        selectedBlock.SetPosition(originPositionBlock);
+        refused = true;
+      } else {
+        booster.HideGrid(block);
+        booster.CompleteUsedBooster(static_cast<int>(BoosterType::CUSTOM_MOVE_BLOCK));
+        customPositionBooster = true;
+      }
+    }
+    if (!refused) {
+      const float cx = static_cast<float>(RoundEven(tx));
+      const float cy = static_cast<float>(RoundEven(ty));
+      const BlockController& blocks = *BlockController::instance;
+      if (blocks.tutorial) {
+        // The lesson accepts only the column its hand shows.
+        const float column = blocks.Tutorial_step_2 ? 3 : 5;
+        selectedBlock.SetPosition(cx == column ? Vec3{column, cy, 0} : originPositionBlock);
+      } else {
+        selectedBlock.SetPosition(Vec3{cx, cy, 0});
+      }
+      UpdateAllGridInGame(0.01f);
+    }
+    booster.SetBoosterType(BoosterType::NONE);
+    const Vec3 dropped = selectedBlock.position();
+    if (dropped.x != FirstBlockPoint.x || dropped.y != FirstBlockPoint.y) {
+      SoundController::instance->BlockPlace();
+      prevComboScore += 1;
+      SetBlockState(BlockState::FALL);
+      ResetManualUpdate();
+      finishStateInBoard = false;
+      currentGameState = GameState::WATING;
+    } else {
+      SoundController::instance->BlockMiss();
+    }
+    ResetSelectedBlock();
+  }
+}
+
+void PlayingController::ResetSelectedBlock() {
+  selectedBlock = {};
+  FirstSelectPoint = {};
+  FirstBlockPoint = {};
+  blockMovePointMax = gridWidth;
+  blockMovePointMin = 0;
 }
 
 // ---- Fall and clear ----
