@@ -2,12 +2,13 @@
 
 #include <vector>
 
+#include "game/scene_handler.h"
 #include "platform/scene_component.h"
 #include "platform/scene_object.h"
 
 // One board layout: its size and its cell markers in row-major order (index = y * width + x, row 0 at the
 // bottom). The world position of marker (x, y) is the world position of cell (x, y).
-class MakeBoardLevel : public Component<MakeBoardLevel> {
+class MakeBoardLevel : public Component<MakeBoardLevel, SceneHandler> {
  public:
   int width = 8;
   int height = 12;
