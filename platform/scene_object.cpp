@@ -36,15 +36,15 @@ SceneObject SceneObject::FindByName(std::string_view name) {
 }
 
 const std::string& SceneObject::name() const { return RecordOf(id_).name; }
-void SceneObject::SetName(std::string_view name) { RecordOf(id_).name = std::string(name); }
+void SceneObject::SetName(std::string_view name) const { RecordOf(id_).name = std::string(name); }
 const std::string& SceneObject::tag() const { return RecordOf(id_).tag; }
-void SceneObject::SetTag(std::string_view tag) { RecordOf(id_).tag = std::string(tag); }
+void SceneObject::SetTag(std::string_view tag) const { RecordOf(id_).tag = std::string(tag); }
 int SceneObject::layer() const { return RecordOf(id_).layer; }
-void SceneObject::SetLayer(int layer) { RecordOf(id_).layer = layer; }
+void SceneObject::SetLayer(int layer) const { RecordOf(id_).layer = layer; }
 
 bool SceneObject::activeSelf() const { return RecordOf(id_).activeSelf; }
 bool SceneObject::activeInHierarchy() const { return Scene::Current().IsActiveInHierarchy(id_); }
-void SceneObject::SetActive(bool active) { Scene::Current().SetActive(*this, active); }
+void SceneObject::SetActive(bool active) const { Scene::Current().SetActive(*this, active); }
 
 Vec3 SceneObject::TransformPoint(Vec3 local) const {
   const Scene::ObjectRecord& record = RecordOf(id_);
@@ -67,17 +67,17 @@ Vec3 SceneObject::position() const {
   return record.parent ? record.parent.TransformPoint(record.localPosition) : record.localPosition;
 }
 
-void SceneObject::SetPosition(Vec3 position) {
+void SceneObject::SetPosition(Vec3 position) const {
   Scene::ObjectRecord& record = RecordOf(id_);
   record.localPosition = record.parent ? record.parent.InverseTransformPoint(position) : position;
 }
 
 Vec3 SceneObject::localPosition() const { return RecordOf(id_).localPosition; }
-void SceneObject::SetLocalPosition(Vec3 position) { RecordOf(id_).localPosition = position; }
+void SceneObject::SetLocalPosition(Vec3 position) const { RecordOf(id_).localPosition = position; }
 Vec3 SceneObject::localScale() const { return RecordOf(id_).localScale; }
-void SceneObject::SetLocalScale(Vec3 scale) { RecordOf(id_).localScale = scale; }
+void SceneObject::SetLocalScale(Vec3 scale) const { RecordOf(id_).localScale = scale; }
 Vec3 SceneObject::localEulerAngles() const { return RecordOf(id_).localEuler; }
-void SceneObject::SetLocalEulerAngles(Vec3 degrees) { RecordOf(id_).localEuler = degrees; }
+void SceneObject::SetLocalEulerAngles(Vec3 degrees) const { RecordOf(id_).localEuler = degrees; }
 
 Vec3 SceneObject::eulerAngles() const {
   const Scene::ObjectRecord& record = RecordOf(id_);
@@ -89,7 +89,7 @@ SceneObject SceneObject::parent() const {
   return parent ? parent : SceneObject();
 }
 
-void SceneObject::SetParent(SceneObject parent, bool worldPositionStays) {
+void SceneObject::SetParent(SceneObject parent, bool worldPositionStays) const {
   Scene::Current().SetParent(*this, parent, worldPositionStays);
 }
 
@@ -128,7 +128,7 @@ int SceneObject::GetSiblingIndex() const {
   return 0;
 }
 
-void SceneObject::SetAsLastSibling() {
+void SceneObject::SetAsLastSibling() const {
   SceneObject up = parent();
   if (!up) return;
   auto& siblings = RecordOf(up.id()).children;
@@ -141,7 +141,7 @@ void SceneObject::SetAsLastSibling() {
   }
 }
 
-void SceneObject::MarkPersistent() {
+void SceneObject::MarkPersistent() const {
   SceneObject root = *this;
   while (root.parent()) root = root.parent();
   RecordOf(root.id_).persistent = true;

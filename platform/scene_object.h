@@ -39,32 +39,32 @@ class SceneObject {
   SlotId id() const { return id_; }
 
   const std::string& name() const;
-  void SetName(std::string_view name);
+  void SetName(std::string_view name) const;
   const std::string& tag() const;
-  void SetTag(std::string_view tag);
+  void SetTag(std::string_view tag) const;
   bool CompareTag(std::string_view tag) const { return this->tag() == tag; }
   int layer() const;
-  void SetLayer(int layer);
+  void SetLayer(int layer) const;
 
   bool activeSelf() const;
   bool activeInHierarchy() const;
-  void SetActive(bool active);
+  void SetActive(bool active) const;
 
   // Transform. Rotation is Euler degrees; the world transform composes translation, z rotation and scale.
   Vec3 position() const;
-  void SetPosition(Vec3 position);
+  void SetPosition(Vec3 position) const;
   Vec3 localPosition() const;
-  void SetLocalPosition(Vec3 position);
+  void SetLocalPosition(Vec3 position) const;
   Vec3 localScale() const;
-  void SetLocalScale(Vec3 scale);
+  void SetLocalScale(Vec3 scale) const;
   Vec3 localEulerAngles() const;
-  void SetLocalEulerAngles(Vec3 degrees);
+  void SetLocalEulerAngles(Vec3 degrees) const;
   Vec3 eulerAngles() const;
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
 
   SceneObject parent() const;
-  void SetParent(SceneObject parent, bool worldPositionStays = true);
+  void SetParent(SceneObject parent, bool worldPositionStays = true) const;
   int childCount() const;
   SceneObject GetChild(int index) const;
   std::vector<SceneObject> children() const;
@@ -73,10 +73,10 @@ class SceneObject {
   // The first descendant with this name, nearest levels first.
   SceneObject FindInDescendants(std::string_view name) const;
   int GetSiblingIndex() const;
-  void SetAsLastSibling();
+  void SetAsLastSibling() const;
 
   // Kept when the scene is unloaded (root objects only).
-  void MarkPersistent();
+  void MarkPersistent() const;
   bool isPersistent() const;
 
   // Takes effect at the frame's destruction step; the routines of its components stop at once.
