@@ -1,0 +1,92 @@
+#include "app/sim_options.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+// Days from 1970-01-01 to a civil date (proleptic Gregorian calendar).
+std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
+  year -= month <= 2;
+  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const unsigned yearOfEra = static_cast<unsigned>(year - era * 400);
+  const unsigned dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+  const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
+}
+
+bool ParseNumber(const std::string& text, std::size_t from, std::size_t length, int& out) {
+  if (from + length > text.size()) return false;
+  const char* begin = text.data() + from;
+  auto [end, ec] = std::from_chars(begin, begin + length, out);
+  return ec == std::errc() && end == begin + length;
+}
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+}  // namespace
+
+std::optional<std::int64_t> SimOptions::ParseDate(const std::string& text) {
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+      text[16] != ':') {
+    return std::nullopt;
+  }
+  int year, month, day, hour, minute, second;
+  if (!ParseNumber(text, 0, 4, year) || !ParseNumber(text, 5, 2, month) || !ParseNumber(text, 8, 2, day) ||
+      !ParseNumber(text, 11, 2, hour) || !ParseNumber(text, 14, 2, minute) || !ParseNumber(text, 17, 2, second)) {
+    return std::nullopt;
+  }
+  static const int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return std::nullopt;
+  int monthDays = kDaysInMonth[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
+  if (day < 1 || day > monthDays || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+  return DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 + hour * 3600 +
+         minute * 60 + second;
+}
+
+std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+  SimOptions options;
+  options.localStartSeconds = *ParseDate(kDefaultDate);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) {
+        error = arg + " needs a value";
+        return std::nullopt;
+      }
+      return args[++i];
+    };
+    if (arg == "--trace") {
+      options.trace = true;
+    } else if (arg == "--seed") {
+      auto text = value();
+      if (!text) return std::nullopt;
+      auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), options.seed);
+      if (ec != std::errc() || end != text->data() + text->size()) {
+        error = "--seed needs a whole number from 0 to 4294967295, not '" + *text + "'";
+        return std::nullopt;
+      }
+    } else if (arg == "--prefs") {
+      auto text = value();
+      if (!text) return std::nullopt;
+      options.prefsFile = *text;
+    } else if (arg == "--script") {
+      auto text = value();
+      if (!text) return std::nullopt;
+      options.scriptFile = *text;
+    } else if (arg == "--date") {
+      auto text = value();
+      if (!text) return std::nullopt;
+      auto seconds = ParseDate(*text);
+      if (!seconds) {
+        error = "--date needs YYYY-MM-DDTHH:MM:SS, not '" + *text + "'";
+        return std::nullopt;
+      }
+      options.localStartSeconds = *seconds;
+    } else {
+      error = "unknown option '" + arg + "'";
+      return std::nullopt;
+    }
+  }
+  return options;
+}
