@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/component_ref.h"
+#include "platform/frame_routine.h"
+#include "platform/task.h"
+#include "toolkit/manager_module_t.h"
+#include "toolkit/property_map.h"
+
+namespace Velmora {
+
+// The one funnel for analytics: every part of the app reports its events here, and the hub hands them to
+// Firebase Analytics while that is switched on. As a module it starts the attribution back-end and checks
+// that Firebase is usable, and offers that readiness to remote configuration.
+class GameAnalytics : public ManagerModuleT<GameAnalytics> {
+ public:
+  static constexpr std::string_view ModuleName = "GameAnalytics";
+  static Ref<GameAnalytics> Instance;
+
+  // Alternating keys and values: element 0 is the first key, element 1 its value, and so on.
+  using Args = std::vector<PropertyValue>;
+
+  // Internal events of the toolkit's vocabulary: the properties get "_internal" = true.
+  static void OnEvent(const std::string& name, const Args& args);
+  static void OnCustomEvent(const std::string& name, const Args& args);
+  // Adds "_internal" = true to the caller's own map.
+  static void OnEventEx(const std::string& name, PropertyMap& properties);
+  static void OnCustomEventEx(const std::string& name, const PropertyMap& properties);
+  // Hands the event to Firebase while enableFirebaseAnalytics is on; drops it otherwise.
+  static void LogEvent(const std::string& name, const PropertyMap& properties);
+
+  // Whether Firebase became usable; false at once when Firebase Analytics is switched off. Fails with
+  // TimeoutError when the check has not settled within 30 s.
+  static Task<bool> HasFirebaseReady();
+
+  bool Initialize() override;
+  FrameRoutine ProcessWorking() override;
+  FrameRoutine FirebaseProgress();
+};
+
+}  // namespace Velmora
