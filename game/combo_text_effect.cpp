@@ -1,6 +1,7 @@
 #include "game/combo_text_effect.h"
 
 #include <algorithm>
+#include <cassert>
 #include <string>
 
 #include "game/template_manager.h"
@@ -44,6 +45,7 @@ void ComboTextEffect::ShowScore(int score) {
 }
 
 void ComboTextEffect::ShowTextEffect(int combo) {
+  assert(!textEffect.empty() && "combo banners are authored");
   const int banner = std::min(combo - 2, static_cast<int>(textEffect.size()) - 1);
   effectImage->sprite = textEffect[banner];
   if (SoundController::instance) SoundController::instance->ComboSound(combo > 9 ? 9 : combo - 2);
