@@ -1,8 +1,21 @@
 #include "platform/headless/headless_engine.h"
 
+#include <cassert>
 #include <cmath>
 
+#include "platform/camera.h"
+#include "platform/input_state.h"
 #include "platform/random_source.h"
+
+namespace {
+
+Vec2 ToScreen(Vec3 world) {
+  Camera* camera = Camera::main();
+  assert(camera && "pointer helpers with world points need an active camera");
+  return camera->WorldToScreenPoint(world).xy();
+}
+
+}  // namespace
 
 HeadlessEngine::HeadlessEngine(std::uint32_t seed) {
   auto clock = std::make_unique<ManualRealTimeClock>();
@@ -21,3 +34,12 @@ void HeadlessEngine::Step(int frames) {
 }
 
 void HeadlessEngine::RunSeconds(double seconds) { Step(static_cast<int>(std::lround(seconds / kFrameSeconds))); }
+
+void HeadlessEngine::PressAt(Vec3 world) { PressAtScreen(ToScreen(world)); }
+void HeadlessEngine::MoveTo(Vec3 world) { MoveToScreen(ToScreen(world)); }
+void HeadlessEngine::ReleaseAt(Vec3 world) { ReleaseAtScreen(ToScreen(world)); }
+void HeadlessEngine::PressAtScreen(Vec2 screen) { engine_->input().FeedPointerDown(screen); }
+void HeadlessEngine::MoveToScreen(Vec2 screen) { engine_->input().FeedPointerMove(screen); }
+void HeadlessEngine::ReleaseAtScreen(Vec2 screen) { engine_->input().FeedPointerUp(screen); }
+void HeadlessEngine::SetTouches(int count) { engine_->input().FeedTouchCount(count); }
+void HeadlessEngine::PressBackKey() { engine_->input().FeedBackKey(); }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/engine.h"
+#include "platform/math_types.h"
 #include "platform/real_time_clock.h"
 
 // The headless backend: an engine with a fake real-time clock, stepped in fixed frames of 1/60 s.
@@ -25,6 +26,17 @@ class HeadlessEngine {
   void RunSeconds(double seconds);
   // Moves the real-time clock without running a frame (a slow frame, a device asleep).
   void AdvanceRealTime(double seconds) { clock_->Advance(seconds); }
+
+  // The pointer and keys, fed as the backend feeds them: the next frame sees them. World points are
+  // turned into screen points through Camera::main(). The touch count is left to SetTouches.
+  void PressAt(Vec3 world);
+  void MoveTo(Vec3 world);
+  void ReleaseAt(Vec3 world);
+  void PressAtScreen(Vec2 screen);
+  void MoveToScreen(Vec2 screen);
+  void ReleaseAtScreen(Vec2 screen);
+  void SetTouches(int count);
+  void PressBackKey();
 
  private:
   ManualRealTimeClock* clock_;
