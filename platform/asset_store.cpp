@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -56,7 +57,9 @@ std::optional<nlohmann::json> AssetStore::LoadSettings(const std::string& name) 
   try {
     return nlohmann::json::parse(*text);
   } catch (const nlohmann::json::parse_error& error) {
-    Log::Error("Settings asset " + file.string() + " is not valid JSON: " + error.what());
+    // Only the position: the parser's message quotes the text around the fault, which may be a key or token.
+    Log::Error("Settings asset " + file.string() + " is not valid JSON (syntax error at byte " +
+               std::to_string(error.byte) + ")");
     return std::nullopt;
   }
 }
