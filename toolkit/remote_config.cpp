@@ -1,0 +1,27 @@
+#include "toolkit/remote_config.h"
+
+#include <charconv>
+#include <utility>
+
+namespace Velmora {
+
+RemoteConfig::RemoteConfig(std::string _configName, bool _configValue, bool _predefine)
+    : configType("boolean"),
+      configName(std::move(_configName)),
+      configValue(_configValue ? "True" : "False"),
+      predefine(_predefine) {}
+
+RemoteConfig::RemoteConfig(std::string _configName, double _configValue, bool _predefine)
+    : configType("double"), configName(std::move(_configName)), predefine(_predefine) {
+  char text[32];
+  auto [end, error] = std::to_chars(text, text + sizeof text, _configValue);
+  configValue.assign(text, error == std::errc() ? end : text);
+}
+
+RemoteConfig::RemoteConfig(std::string _configName, std::string _configValue, bool _predefine)
+    : configType("string"),
+      configName(std::move(_configName)),
+      configValue(std::move(_configValue)),
+      predefine(_predefine) {}
+
+}  // namespace Velmora
