@@ -1,0 +1,586 @@
+#include "ads/ad_manager.h"
+
+#include <chrono>
+#include <exception>
+#include <utility>
+
+#include "ads/admob_manager.h"
+#include "analytics/constants.h"
+#include "analytics/game_analytics.h"
+#include "analytics/game_remote_config.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "toolkit/app_manager.h"
+#include "toolkit/app_utils.h"
+#include "toolkit/tasks.h"
+#include "toolkit/tasks_extensions.h"
+#include "toolkit/timeout_error.h"
+
+namespace Velmora {
+
+using namespace std::string_literals;
+
+Ref<AdManager> AdManager::Instance;
+int AdManager::_numAttempts = 0;
+int AdManager::_maxInitAttempts = 3;
+bool AdManager::_inAdViewScene = false;
+bool AdManager::_inBannerScene = false;
+std::optional<TaskCompletionSource<bool>> AdManager::_tscAdShow;
+std::optional<TaskCompletionSource<bool>> AdManager::_tscAdRewarded;
+AdManager::RewardedCallback AdManager::_callBackRewarded;
+double AdManager::lastADTime = 0;
+int AdManager::_interstitialChance = 0;
+std::shared_ptr<AdSettingItem> AdManager::_currentSetting;
+
+namespace {
+
+using Statistical = Constants::Statistical;
+using RemoteKeys = Constants::RemoteConfig;
+
+constexpr std::chrono::seconds kRewardWait{1};
+constexpr double kOfferwallAfterAdSeconds = 5;
+
+bool classUsed = false;
+
+double Now() { return Engine::Current().device().LocalNowSeconds(); }
+
+void ResetClass() {
+  AdManager::_numAttempts = 0;
+  AdManager::_inAdViewScene = false;
+  AdManager::_inBannerScene = false;
+  AdManager::_tscAdShow.reset();
+  AdManager::_tscAdRewarded.reset();
+  AdManager::_callBackRewarded = nullptr;
+  AdManager::lastADTime = 0;
+  AdManager::_interstitialChance = 0;
+  AdManager::_currentSetting.reset();
+  classUsed = false;
+}
+
+// The pacing clock starts when the class is first used; every engine (every test) starts afresh.
+void UseClass() {
+  static const bool resetRegistered = [] {
+    Engine::RegisterStaticReset(ResetClass);
+    return true;
+  }();
+  (void)resetRegistered;
+  if (classUsed) return;
+  classUsed = true;
+  AdManager::lastADTime = Now();
+}
+
+// Only Google Mobile Ads has a binding; with any other network every binding call is skipped.
+bool HasBinding() {
+  std::shared_ptr<AppSettings> settings = AppUtils::AppSettingsInstance();
+  return settings && settings->currentMediation == AdsMediation::GOOGLEADMOB;
+}
+
+const char* PlatformName(Platform platform) {
+  switch (platform) {
+    case Platform::PREINSTALLED:
+      return "PREINSTALLED";
+    case Platform::GOOGLEPLAY:
+      return "GOOGLEPLAY";
+    case Platform::APPSTORE:
+      return "APPSTORE";
+    case Platform::THIRDAPPSTORE:
+      return "THIRDAPPSTORE";
+  }
+  return "GOOGLEPLAY";
+}
+
+const char* MediationName(AdsMediation mediation) {
+  switch (mediation) {
+    case AdsMediation::IRONSOURCE:
+      return "IRONSOURCE";
+    case AdsMediation::GOOGLEADMOB:
+      return "GOOGLEADMOB";
+    case AdsMediation::APPLOVIN:
+      return "APPLOVIN";
+  }
+  return "IRONSOURCE";
+}
+
+const char* ReachabilityName() {
+  switch (Engine::Current().device().reachability) {
+    case NetworkReachability::NotReachable:
+      return "NotReachable";
+    case NetworkReachability::ReachableViaCarrierDataNetwork:
+      return "ReachableViaCarrierDataNetwork";
+    case NetworkReachability::ReachableViaLocalAreaNetwork:
+      return "ReachableViaLocalAreaNetwork";
+  }
+  return "NotReachable";
+}
+
+const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+
+std::shared_ptr<AdSettingItem> ResolveSetting() {
+  std::shared_ptr<AppSettings> settings = AppUtils::AppSettingsInstance();
+  if (!settings) return nullptr;
+  try {
+    AdSettingGroup& group = settings->GetCurrentAdSettingGroup();
+    AdSettingItem& item = group.list.at(static_cast<std::size_t>(settings->currentMediation));
+    // Shares the settings' lifetime: the item is a part of the asset.
+    return std::shared_ptr<AdSettingItem>(settings, &item);
+  } catch (const std::exception& error) {
+    Log::Error("[AdManager] Settings: " + std::string(error.what()));
+    return nullptr;
+  }
+}
+
+// Takes the pending callback out before running it, so a request made from inside it stays pending.
+void InvokeRewarded(bool rewarded) {
+  AdManager::RewardedCallback callback = std::exchange(AdManager::_callBackRewarded, nullptr);
+  if (callback) callback(rewarded);
+}
+
+void Settle(std::optional<TaskCompletionSource<bool>>& promise, bool value) {
+  if (!promise) return;
+  // A copy keeps the promise alive while continuations it resumes clear the field.
+  TaskCompletionSource<bool> source = *promise;
+  source.TrySetResult(value);
+}
+
+}  // namespace
+
+std::shared_ptr<AdSettingItem> AdManager::currentSetting() {
+  UseClass();
+  if (!_currentSetting) _currentSetting = ResolveSetting();
+  return _currentSetting;
+}
+
+bool AdManager::IsInitialized() { return Instance && Instance->Initialized(); }
+
+bool AdManager::Initialize() {
+  UseClass();
+  if (_initialized) return false;
+  _currentSetting = ResolveSetting();
+  std::shared_ptr<AppSettings> settings = AppUtils::AppSettingsInstance();
+  if (settings) {
+    Log::Info(TAGName() + " Settings: " + PlatformName(settings->currentPlatform) + ", " +
+              MediationName(settings->currentMediation));
+  }
+  return true;
+}
+
+FrameRoutine AdManager::ProcessWorking() {
+  std::shared_ptr<AdSettingItem> item = currentSetting();
+  if (!item) {
+    Log::Error(TAGName() + " No ad settings item for the selected mediation");
+    return {};
+  }
+  item->enableBanner = GameRemoteConfig::GetBoolean(RemoteKeys::ad_banner_show, true, false);
+  UpdateRemoteConfig();
+  if (HasBinding()) AppManager::InitializeModule<AdmobManager>(false);
+  _initialized = true;
+  return {};
+}
+
+FrameRoutine AdManager::ProcessDelayUpdate() {
+  if (_initialized && !_inBannerScene) LoadBanner();
+  return {};
+}
+
+void AdManager::UpdateRemoteConfig() {
+  std::shared_ptr<AdSettingItem> item = currentSetting();
+  if (!item) return;
+  item->enableInterstitial = GameRemoteConfig::GetBoolean(RemoteKeys::ad_interstitial_show, true, false);
+  item->enableRewardedvideo = GameRemoteConfig::GetBoolean(RemoteKeys::ad_rewardedvideo_show, true, false);
+  item->enableOfferwall = GameRemoteConfig::GetBoolean(RemoteKeys::ad_offerwall_show, false, false);
+  item->enableOfferwallComplement = GameRemoteConfig::GetBoolean(RemoteKeys::ad_offerwall_complement, false, false);
+  item->enableRewardedvideoComplement =
+      GameRemoteConfig::GetBoolean(RemoteKeys::ad_rewardedvideo_complement, false, false);
+}
+
+bool AdManager::IsInterstitialReady() {
+  UseClass();
+  const bool ready = HasBinding() && AdmobManager::IsInterstitialReady();
+  Log::Info("IsInterstitialReady "s + TrueFalse(ready));
+  return ready;
+}
+
+bool AdManager::IsRewardedVideoReady() {
+  UseClass();
+  const bool ready = HasBinding() && AdmobManager::IsRewardedVideoAvailable();
+  Log::Info("IsRewardedVideoRead "s + TrueFalse(ready));
+  return ready;
+}
+
+bool AdManager::IsOfferwallReady() {
+  UseClass();
+  const bool ready = HasBinding() && AdmobManager::IsOfferwallReady();
+  Log::Info("IsOfferwallReady "s + TrueFalse(ready));
+  return ready;
+}
+
+void AdManager::SDKShowInterstitial(const std::string& scene) {
+  UseClass();
+  if (HasBinding()) AdmobManager::ShowInterstitial(scene);
+  _inAdViewScene = true;
+}
+
+void AdManager::SDKShowRewardedVideo(const std::string& scene) {
+  UseClass();
+  if (HasBinding()) AdmobManager::ShowRewardedVideo(scene);
+  _inAdViewScene = true;
+}
+
+void AdManager::SDKShowOfferwall(const std::string& scene) {
+  UseClass();
+  if (HasBinding()) AdmobManager::ShowOfferwall(scene);
+  _inAdViewScene = true;
+}
+
+void AdManager::LoadBanner() {
+  std::shared_ptr<AdSettingItem> item = currentSetting();
+  if (!IsInitialized() || !item || !item->enableBanner) return;
+  if (HasBinding()) AdmobManager::LoadBanner();
+}
+
+void AdManager::LoadInterstitial() {
+  std::shared_ptr<AdSettingItem> item = currentSetting();
+  if (!IsInitialized() || !item || !item->enableInterstitial) return;
+  GameAnalytics::OnEvent(Statistical::load_interstitial, {});
+  if (HasBinding()) AdmobManager::RequestInterstitial();
+}
+
+void AdManager::LoadRewardedVideo() {
+  std::shared_ptr<AdSettingItem> item = currentSetting();
+  if (!IsInitialized() || !item || !item->enableRewardedvideo) return;
+  GameAnalytics::OnEvent(Statistical::load_rewardedvideo, {});
+  if (HasBinding()) AdmobManager::RequestRewardedVideo();
+}
+
+void AdManager::LoadOfferwall() {
+  std::shared_ptr<AdSettingItem> item = currentSetting();
+  if (!IsInitialized() || !item || !item->enableOfferwall) return;
+  GameAnalytics::OnEvent(Statistical::load_offerwall, {});
+  if (HasBinding()) AdmobManager::RequestOfferwall();
+}
+
+void AdManager::DisplayBanner() {
+  std::shared_ptr<AdSettingItem> item = currentSetting();
+  if (!IsInitialized() || !item || !item->enableBanner) return;
+  if (HasBinding()) AdmobManager::ShowBanner();
+  _inBannerScene = true;
+}
+
+void AdManager::HideBanner() {
+  std::shared_ptr<AdSettingItem> item = currentSetting();
+  if (!IsInitialized() || !item || !item->enableBanner) return;
+  if (HasBinding()) AdmobManager::HideBanner();
+  _inBannerScene = false;
+}
+
+void AdManager::ShowInterstitial(const std::string& scene, int protectiontValue) {
+  UpdateRemoteConfig();
+  std::shared_ptr<AdSettingItem> item = currentSetting();
+  if (!item) return;
+  GameAnalytics::OnCustomEvent("ReqShowInterstitial", {"scene"s, scene, "enable"s, item->enableInterstitial});
+  if (!item->enableInterstitial) {
+    Log::Info("Interstitial Not Enable");
+    return;
+  }
+  if (protectiontValue != -1 && protectiontValue < item->protectionValue) {
+    Log::Info("Interstitial In Protection");
+    return;
+  }
+  ++_interstitialChance;
+  const double elapsed = Now() - lastADTime;
+  if (elapsed < item->adsCoolDownTime && _interstitialChance <= item->adsFrequency) return;
+  _interstitialChance = 0;
+  try {
+    if (IsInterstitialReady()) {
+      SDKShowInterstitial(scene);
+    } else {
+      LoadInterstitial();
+    }
+  } catch (const std::exception& error) {
+    Log::Error(error.what());
+  }
+}
+
+bool AdManager::ShowRewardedVideo(const std::string& scene, RewardedCallback callback) {
+  UpdateRemoteConfig();
+  std::shared_ptr<AdSettingItem> item = currentSetting();
+  if (!item) return false;
+  GameAnalytics::OnCustomEvent("ReqShowRewardedVideo", {"scene"s, scene, "enable"s, item->enableRewardedvideo});
+  if (!item->enableRewardedvideo) {
+    Log::Info("RewardVideo Not Enable");
+    return false;
+  }
+  _callBackRewarded = std::move(callback);
+  if (IsRewardedVideoReady()) {
+    SDKShowRewardedVideo(scene);
+    return true;
+  }
+  if (item->enableRewardedvideoComplement && IsInterstitialReady()) {
+    SDKShowInterstitial(scene);
+    // The reward does not wait for the substitute; the callback stays pending.
+    if (_callBackRewarded) _callBackRewarded(true);
+    return true;
+  }
+  LoadRewardedVideo();
+  return false;
+}
+
+Task<bool> AdManager::ShowRewardedVideoAsync(std::string scene, RewardedCallback callback) {
+  UpdateRemoteConfig();
+  std::shared_ptr<AdSettingItem> item = currentSetting();
+  if (!item) co_return false;
+  GameAnalytics::OnCustomEvent("ReqShowRewardedVideo", {"scene"s, scene, "enable"s, item->enableRewardedvideo});
+  if (!item->enableRewardedvideo) co_return false;
+  _callBackRewarded = std::move(callback);
+  bool ready = false;
+  try {
+    ready = IsRewardedVideoReady();
+    if (ready) SDKShowRewardedVideo(scene);
+  } catch (const std::exception& error) {
+    Log::Error(error.what());
+    co_return false;
+  }
+  if (!ready) {
+    if (item->enableRewardedvideoComplement && IsInterstitialReady()) {
+      SDKShowInterstitial(scene);
+      if (_callBackRewarded) _callBackRewarded(true);
+      co_return true;
+    }
+    LoadRewardedVideo();
+    co_return false;
+  }
+  Settle(_tscAdShow, false);
+  Settle(_tscAdRewarded, false);
+  TaskCompletionSource<bool> shown;
+  TaskCompletionSource<bool> reward;
+  _tscAdShow = shown;
+  _tscAdRewarded = reward;
+  if (!co_await shown.task()) {
+    _tscAdShow.reset();
+    co_return false;
+  }
+  bool rewarded = false;
+  try {
+    rewarded = co_await TasksExtensions::WaitTimeout(reward.task(), kRewardWait);
+  } catch (const TimeoutError&) {
+    reward.TrySetCanceled();
+  } catch (const std::exception& error) {
+    Log::Error(error.what());
+  }
+  _tscAdShow.reset();
+  _tscAdRewarded.reset();
+  co_return rewarded;
+}
+
+void AdManager::ShowOfferwall(const std::string& scene, int protectiontValue) {
+  UpdateRemoteConfig();
+  std::shared_ptr<AdSettingItem> item = currentSetting();
+  if (!item) return;
+  GameAnalytics::OnCustomEvent("ReqShowOfferwall", {"scene"s, scene, "enable"s, item->enableOfferwall});
+  if (!item->enableOfferwall) {
+    Log::Info("Offerwall Not Enable");
+    return;
+  }
+  if (protectiontValue != -1 && protectiontValue < item->protectionValue) {
+    Log::Info("Offerwall In Protection");
+    return;
+  }
+  try {
+    if (IsOfferwallReady()) {
+      SDKShowOfferwall(scene);
+    } else {
+      LoadOfferwall();
+    }
+  } catch (const std::exception& error) {
+    Log::Error(error.what());
+  }
+}
+
+void AdManager::OnApplicationFocus(bool hasFocus) {
+  if (!hasFocus) return;
+  std::shared_ptr<AdSettingItem> item = currentSetting();
+  if (item && item->enableOfferwall) StartRoutine(OfferwallChance());
+}
+
+FrameRoutine AdManager::OfferwallChance() {
+  if (_inAdViewScene) co_return;
+  co_await TasksExtensions::GetAwaiter(Tasks::WaitForOneSecond());
+  if (Now() - lastADTime <= kOfferwallAfterAdSeconds) co_return;
+  std::shared_ptr<AdSettingItem> item = currentSetting();
+  if (IsOfferwallReady()) {
+    ShowOfferwall("AppFocusAd", -1);
+  } else if (item && item->enableOfferwallComplement && IsInterstitialReady()) {
+    ShowInterstitial("AppFocusAd", -1);
+  } else {
+    ShowOfferwall("AppFocusAd", -1);
+  }
+}
+
+void AdManager::SdkInitAttempt() {
+  UseClass();
+  if (HasBinding()) AdmobManager::InitAttempt();
+  ++_numAttempts;
+}
+
+void AdManager::SdkInitSuccessEvent(const std::string& mediation) {
+  UseClass();
+  GameAnalytics::OnCustomEvent("AdsSdkInitSuccess", {"mediation"s, mediation});
+  LoadBanner();
+  LoadInterstitial();
+  LoadRewardedVideo();
+  LoadOfferwall();
+}
+
+void AdManager::SdkInitFailedEvent(const std::string& mediation, const std::string& reason) {
+  UseClass();
+  if (_numAttempts < _maxInitAttempts) SdkInitAttempt();
+  GameAnalytics::OnCustomEvent(
+      "AdsSdkInitFailed", {"mediation"s, mediation, "reason"s, reason, "netstat"s, std::string(ReachabilityName())});
+}
+
+void AdManager::BannerAdLoadSuccessEvent() {
+  UseClass();
+  if (!_inBannerScene) DisplayBanner();
+  GameAnalytics::OnCustomEvent("BannerLoadSuccess", {});
+  GameAnalytics::OnEvent(Statistical::load_banner, {});
+}
+
+void AdManager::BannerAdLoadFailedEvent(const std::string& error) {
+  UseClass();
+  GameAnalytics::OnCustomEvent("BannerLoadFailed", {"error"s, error});
+  GameAnalytics::OnEvent(Statistical::load_banner_fail, {});
+}
+
+void AdManager::BannerAdClickedEvent() {
+  UseClass();
+  GameAnalytics::OnCustomEvent("BannerClicked", {});
+  GameAnalytics::OnEvent(Statistical::banner_click, {});
+}
+
+void AdManager::InterstitialAdLoadFailedEvent(const std::string& reason) {
+  UseClass();
+  GameAnalytics::OnEvent(Statistical::load_interstitial_fail,
+                         {"error"s, reason, "netstat"s, AppUtils::NetworkStatus()});
+}
+
+void AdManager::InterstitialAdShowedEvent(const std::string& scene) {
+  UseClass();
+  GameAnalytics::OnCustomEvent("InterstitialAdShowed", {"scene"s, scene});
+  GameAnalytics::OnEvent(Statistical::interstitial_show, {"scene"s, scene});
+}
+
+void AdManager::InterstitialAdShowFailedEvent(const std::string& /*scene*/, const std::string& reason) {
+  UseClass();
+  GameAnalytics::OnCustomEvent("InterstitialAdShowFailed", {"error"s, reason, "netstat"s, AppUtils::NetworkStatus()});
+}
+
+void AdManager::InterstitialAdClosedEvent(const std::string& scene) {
+  UseClass();
+  lastADTime = Now();
+  _inAdViewScene = false;
+  GameAnalytics::OnCustomEvent("InterstitialAdClosed", {"scene"s, scene});
+  LoadInterstitial();
+}
+
+void AdManager::InterstitialAdClickedEvent(const std::string& scene) {
+  UseClass();
+  GameAnalytics::OnCustomEvent("InterstitialAdClicked", {"scene"s, scene});
+  GameAnalytics::OnEvent(Statistical::interstitial_click, {"scene"s, scene});
+}
+
+void AdManager::RewardedvideoAdLoadFailedEvent(const std::string& reason) {
+  UseClass();
+  GameAnalytics::OnEvent(Statistical::load_rewardedvideo_fail,
+                         {"error"s, reason, "netstat"s, AppUtils::NetworkStatus()});
+}
+
+void AdManager::RewardedvideoAdShowedEvent(const std::string& scene) {
+  UseClass();
+  GameAnalytics::OnCustomEvent("RewardedVideoShowed", {"scene"s, scene});
+  GameAnalytics::OnEvent(Statistical::rewardedvideo_show, {"scene"s, scene});
+}
+
+void AdManager::RewardedvideoAdShowFailedEvent(const std::string& /*scene*/, const std::string& reason) {
+  UseClass();
+  Settle(_tscAdShow, false);
+  InvokeRewarded(false);
+  _inAdViewScene = false;
+  GameAnalytics::OnCustomEvent("RewardedVideoShowFailed", {"reason"s, reason, "netstat"s, AppUtils::NetworkStatus()});
+}
+
+void AdManager::RewardedvideoAdEndedEvent(const std::string& scene) {
+  UseClass();
+  lastADTime = Now();
+  Settle(_tscAdShow, true);
+  _inAdViewScene = false;
+  GameAnalytics::OnCustomEvent("RewardedVideoEnded", {"scene"s, scene});
+}
+
+void AdManager::RewardedvideoAdClosedEvent(const std::string& scene) {
+  UseClass();
+  lastADTime = Now();
+  Settle(_tscAdShow, true);
+  _inAdViewScene = false;
+  GameAnalytics::OnCustomEvent("RewardedVideoClosed", {"scene"s, scene});
+  LoadRewardedVideo();
+}
+
+void AdManager::RewardedvideoAdRewardedEvent(const std::string& scene, const std::string& item, int amount) {
+  UseClass();
+  GameAnalytics::OnEvent(Statistical::rewardedvideo_reward, {"scene"s, scene, item, amount});
+  lastADTime = Now();
+  InvokeRewarded(true);
+  Settle(_tscAdRewarded, true);
+  _inAdViewScene = false;
+  GameAnalytics::OnCustomEvent("RewardedVideoRewardedEvent", {"scene"s, scene});
+}
+
+void AdManager::RewardedvideoAdClickedEvent(const std::string& scene) {
+  UseClass();
+  GameAnalytics::OnCustomEvent("RewardedVideoClicked", {"scene"s, scene});
+  GameAnalytics::OnEvent(Statistical::rewardedvideo_click, {"scene"s, scene});
+}
+
+void AdManager::OfferwallAdLoadFailedEvent(const std::string& reason) {
+  UseClass();
+  GameAnalytics::OnEvent(Statistical::load_offerwall_fail, {"error"s, reason, "netstat"s, AppUtils::NetworkStatus()});
+}
+
+void AdManager::OfferwallAdShowedEvent(const std::string& scene) {
+  UseClass();
+  GameAnalytics::OnCustomEvent("OfferwallAdShowed", {"scene"s, scene});
+  GameAnalytics::OnEvent(Statistical::offerwall_show, {"scene"s, scene});
+}
+
+void AdManager::OfferwallAdShowFailedEvent(const std::string& /*scene*/, const std::string& reason) {
+  UseClass();
+  GameAnalytics::OnCustomEvent("OfferwallAdShowFailed", {"error"s, reason, "netstat"s, AppUtils::NetworkStatus()});
+}
+
+void AdManager::OfferwallAdClosedEvent(const std::string& scene) {
+  UseClass();
+  lastADTime = Now();
+  _inAdViewScene = false;
+  GameAnalytics::OnCustomEvent("OfferwallAdClosed", {"scene"s, scene});
+  LoadOfferwall();
+}
+
+void AdManager::OfferwallAdClickedEvent(const std::string& scene) {
+  UseClass();
+  GameAnalytics::OnCustomEvent("OfferwallAdClicked", {"scene"s, scene});
+  GameAnalytics::OnEvent(Statistical::offerwall_click, {"scene"s, scene});
+}
+
+void AdManager::PaidEvent(const std::optional<std::string>& adnetwork, const std::string& adtype,
+                          const std::string& currency, double revenue) {
+  UseClass();
+  const PropertyValue network = adnetwork ? PropertyValue(*adnetwork) : PropertyValue();
+  const GameAnalytics::Args args{
+      std::string(Statistical::param_ad_network), network,  std::string(Statistical::param_ad_type), adtype,
+      std::string(Statistical::param_currency),   currency, std::string(Statistical::param_revenue), revenue};
+  GameAnalytics::OnEvent(Statistical::iaa_revenue, args);
+  GameAnalytics::OnCustomEvent("ad_revenue", args);
+}
+
+}  // namespace Velmora
