@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/math_types.h"
 
@@ -27,6 +28,8 @@ class Device {
   int screenHeight = 2340;
   float dpi = 420;
   ScreenRect safeArea{0, 0, 1080, 2340};
+  // Display cutouts (notches, camera holes) in screen pixels, when the platform reports them.
+  std::vector<ScreenRect> cutouts;
   ScreenOrientation orientation = ScreenOrientation::Portrait;
   int sleepTimeout = -2;  // the system setting
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
@@ -43,4 +46,6 @@ class Device {
 
   // "Move the app to the background" (the back key on Android).
   int movedToBackgroundCount = 0;
+  // The app was asked to end (the back key where it does not go to the background); the backend's loop stops.
+  bool quitRequested = false;
 };

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/component_ref.h"
+#include "platform/easing_curve.h"
+#include "platform/math_types.h"
+#include "platform/scene_component.h"
+#include "platform/ui_image.h"
+
+// Pulses the alpha of its image along an authored curve that repeats every second.
+class FadeAlpha : public Component<FadeAlpha> {
+ public:
+  EasingCurve fadeCurve;
+
+  void Awake() override;
+  void Update() override;
+
+ private:
+  Ref<UIImage> image_;
+  Color color_;
+  float timer_ = 0;
+};
