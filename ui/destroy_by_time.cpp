@@ -1,11 +1,14 @@
 #include "ui/destroy_by_time.h"
 
 #include "platform/engine.h"
-#include "ui/timer.h"
+#include "platform/tween.h"
 
 void DestroyByTime::Start() {
   if (hideObject) return;
-  Timer::Schedule(*this, destroyTime, [object = gameObject()] { object.Destroy(); });
+  // Not a routine of this component: the removal must happen even if the effect is hidden meanwhile.
+  Tween::DelayedCall(destroyTime, [object = gameObject()] {
+    if (object) object.Destroy();
+  });
 }
 
 void DestroyByTime::FixedUpdate() {

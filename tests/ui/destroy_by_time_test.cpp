@@ -16,6 +16,19 @@ TEST(DestroyByTime, RemovesItsObjectAfterTheDelay) {
   EXPECT_FALSE(object);
 }
 
+TEST(DestroyByTime, RemovesItsObjectEvenWhenHiddenMeanwhile) {
+  HeadlessEngine headless;
+  SceneObject parent = SceneObject::Create("board");
+  SceneObject object = SceneObject::Create("effect", parent);
+  object.AddComponent<DestroyByTime>()->SetTime(0.5f);
+  headless.RunSeconds(0.2);
+  parent.SetActive(false);
+  headless.RunSeconds(0.2);
+  EXPECT_TRUE(object);
+  headless.RunSeconds(0.15);
+  EXPECT_FALSE(object);
+}
+
 TEST(DestroyByTime, HidingKindHidesOnTheFixedClockAndRepeats) {
   HeadlessEngine headless;
   SceneObject object = SceneObject::Create("effect");
