@@ -277,6 +277,18 @@ TEST_F(UIAnimationTest, StartOnFirstFrameAppliesTheStartDuringTheDelayAndTimeSca
   EXPECT_TRUE(animation->IsPlaying());
 }
 
+TEST_F(UIAnimationTest, PlayingAgainDuringTheDelayWaitsTheWholeDelayAgain) {
+  Ref<UIAnimation> animation = AddScaleAnimation();
+  animation->startDelay = 0.5f;
+  animation->Play();
+  headless.RunSeconds(0.3);
+  animation->Play();
+  headless.RunSeconds(0.3);
+  EXPECT_FALSE(animation->IsPlaying());
+  headless.RunSeconds(0.25);
+  EXPECT_TRUE(animation->IsPlaying());
+}
+
 TEST_F(UIAnimationTest, FactoriesReuseTheLiveAnimationOfTheirType) {
   Ref<UIAnimation> first = UIAnimation::ScaleX(rect, 2, 1);
   EXPECT_TRUE(first->useCurrentFrom);
