@@ -1,21 +1,33 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "boosters/booster_controller.h"
 #include "game/block_obj.h"
+#include "game/combo_text_effect.h"
 #include "game/data_in_game.h"
 #include "game/playing_controller.h"
+#include "platform/audio_log.h"
 #include "platform/engine.h"
 #include "platform/prefs_store.h"
+#include "platform/rich_text_label.h"
+#include "platform/scene.h"
+#include "platform/ui_image.h"
 #include "tests/kit/board_picture.h"
 #include "tests/kit/game_fixture.h"
 
 namespace {
 
 using Picture = std::vector<std::string>;
+
+int Played(const std::string& clip) {
+  const auto& shots = AudioLog::oneShots();
+  return static_cast<int>(
+      std::count_if(shots.begin(), shots.end(), [&](const AudioLog::OneShot& shot) { return shot.clip == clip; }));
+}
 
 struct ClearCase {
   const char* name;
@@ -156,6 +168,50 @@ TEST(UpdateScoreTest, BestScoreIsWrittenToTheBoardsOwnKeyOnEveryUpdate) {
     EXPECT_EQ(prefs.GetInt(other, -1), 500) << other;
     EXPECT_EQ(game.controller().bestScoreText->text(), "57");
     EXPECT_EQ(game.controller().currentScoreText->text(), "57");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+int ActiveComboTexts() {
+  int count = 0;
+  Engine::Current().scene().ForEachComponent([&](SceneComponent& component) {
+    auto* label = dynamic_cast<RichTextLabel*>(&component);
+    if (label && label->gameObject().activeInHierarchy() && label->text() == "2 COMBO") ++count;
+  });
+  return count;
+}
+
+TEST(ComboTest, TwoRowsAtOnceThrowOneComboTextAtTheSecondRowAndShowTheFirstBanner) {
+  GameFixture game;
+  game.SetUpBoard({"<=><=><>", "<><><><>"});
+  game.controller().DeleteLine();
+  EXPECT_EQ(ActiveComboTexts(), 1);
+  EXPECT_EQ(ComboTextEffect::instance->effectImage->sprite, ComboTextEffect::instance->textEffect[0]);
+  ASSERT_FALSE(AudioLog::oneShots().empty());
+  EXPECT_EQ(Played("sfx_combo_0"), 1);
+}
+
+TEST(ComboTest, LongSeriesUseTheLastBannerAndComboSoundNine) {
+  struct Case {
+    int comboBefore;
+    int banner;
+    std::string sound;
+  };
+  // Sound 8 is never played: a combo of 9 plays 7, any higher plays 9.
+  const Case cases[] = {{7, 6, "sfx_combo_6"}, {8, 7, "sfx_combo_7"}, {9, 8, "sfx_combo_9"}, {14, 8, "sfx_combo_9"}};
+  for (const Case& c : cases) {
+    GameFixture game;
+    game.SetUpBoard({"<=><=><>"});
+    game.controller().comboBlockLine = c.comboBefore;
+    game.controller().DeleteLine();
+    EXPECT_EQ(ComboTextEffect::instance->effectImage->sprite, ComboTextEffect::instance->textEffect[c.banner])
+        << c.comboBefore;
+    EXPECT_EQ(Played(c.sound), 1) << c.comboBefore;
+    EXPECT_EQ(Played("sfx_combo_8"), 0) << c.comboBefore;
+    EXPECT_EQ(game.controller().currentScore, 8 * (c.comboBefore + 1)) << c.comboBefore;
   }
 }
 
