@@ -5,6 +5,9 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/device.h"
+#include "platform/engine.h"
+
 class SimBannerView;
 
 namespace {
@@ -37,6 +40,11 @@ gma::LoadAdError MakeLoadError(int code, std::string message) {
 
 gma::AdError MakeAdError(int code, std::string message) { return {code, gma::kErrorDomain, std::move(message)}; }
 
+// The device's network is read where it may be: on the main thread (loads normally start there).
+bool DeviceOffline() {
+  return Engine::IsMainThread() && Engine::Current().device().reachability == NetworkReachability::NotReachable;
+}
+
 }  // namespace
 
 struct SimulatedMobileAds::Core {
@@ -52,8 +60,8 @@ struct SimulatedMobileAds::Core {
   }
 
   // What a load decides when it is made; called under the lock.
-  std::optional<gma::LoadAdError> LoadFailure(SimAdFormat format) const {
-    if (!networkReachable) return MakeLoadError(gma::kErrorCodeNetworkError, "Network error.");
+  std::optional<gma::LoadAdError> LoadFailure(SimAdFormat format, bool deviceOffline) const {
+    if (!networkReachable || deviceOffline) return MakeLoadError(gma::kErrorCodeNetworkError, "Network error.");
     if (!fill.at(format)) return MakeLoadError(gma::kErrorCodeNoFill, "No fill.");
     return std::nullopt;
   }
@@ -257,10 +265,11 @@ void LoadFullScreen(const std::shared_ptr<Core>& core, SimAdFormat format, const
   std::optional<gma::ResponseInfo> info;
   gma::Reward reward;
   double delay = 0;
+  bool offline = DeviceOffline();
   {
     std::lock_guard lock(core->mutex);
     core->loads.push_back({format, adUnitId});
-    error = core->LoadFailure(format);
+    error = core->LoadFailure(format, offline);
     info = core->responseInfo[format];
     reward = core->reward;
     delay = core->loadDelay;
@@ -306,10 +315,11 @@ class SimBannerView final : public gma::BannerView, public std::enable_shared_fr
     std::optional<gma::LoadAdError> error;
     std::optional<gma::ResponseInfo> info;
     double delay = 0;
+    bool offline = DeviceOffline();
     {
       std::lock_guard lock(core->mutex);
       core->loads.push_back({SimAdFormat::Banner, adUnitId_});
-      error = core->LoadFailure(SimAdFormat::Banner);
+      error = core->LoadFailure(SimAdFormat::Banner, offline);
       info = core->responseInfo[SimAdFormat::Banner];
       delay = core->loadDelay;
     }

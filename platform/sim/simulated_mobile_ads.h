@@ -61,7 +61,8 @@ class SimulatedMobileAds final : public gma::MobileAdsSdk {
   void SetLoadDelay(double seconds);            // 1 s
   void SetShowDuration(double seconds);         // 1 s, from opening to the end of the view
   void SetFill(SimAdFormat format, bool fill);  // on; off: loads of the kind fail with "No fill."
-  void SetNetworkReachable(bool reachable);     // on; off: every load fails with "Network error."
+  // On; off, or when the engine's device has no network, every load fails with "Network error."
+  void SetNetworkReachable(bool reachable);
   // For the next show of that kind only; afterwards views are complete again.
   void SetNextShowOutcome(SimAdFormat format, SimShowOutcome outcome);
   void SetClickOnShow(bool click);  // off; on: the viewer taps every full-screen ad shown

@@ -92,8 +92,9 @@ Task<void> SimulatedRemoteConfig::Fetch(std::uint64_t cacheExpirationSeconds) {
     return source.task();
   }
   info_.lastFetchStatus = rc::LastFetchStatus::Pending;
-  SimFetchOutcome outcome = outcome_;
-  if (outcome != SimFetchOutcome::Throttled) ++serverFetchCount_;
+  const bool offline = Engine::Current().device().reachability == NetworkReachability::NotReachable;
+  SimFetchOutcome outcome = offline ? SimFetchOutcome::Error : outcome_;
+  if (!offline && outcome != SimFetchOutcome::Throttled) ++serverFetchCount_;
   std::map<std::string, std::string> answer = server_;
   scheduler_.Schedule(fetchDuration_, [this, source, outcome, answer, now, nowMillis]() mutable {
     {

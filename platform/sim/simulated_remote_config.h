@@ -20,8 +20,8 @@ enum class SimFetchOutcome {
 
 // Firebase Remote Config against a simulated server whose values come from a JSON file or a test.
 // A fetch younger than the cache expiration (counted on the engine's real-time clock) is answered from
-// the cache without reaching the server. Fetch must be called on the main thread of a running engine;
-// the rest is thread-safe.
+// the cache without reaching the server; without the device's network, a fetch fails as unreachable. Fetch must be
+// called on the main thread of a running engine; the rest is thread-safe.
 class SimulatedRemoteConfig final : public firebase::remote_config::RemoteConfigSdk {
  public:
   explicit SimulatedRemoteConfig(SimDelivery delivery = SimDelivery::Deterministic);

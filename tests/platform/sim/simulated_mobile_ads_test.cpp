@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_engine.h"
 
 namespace {
+
+constexpr NetworkReachability kWifi = NetworkReachability::ReachableViaLocalAreaNetwork;
 
 // Every event an ad raises, as text, in order.
 struct Recorder {
@@ -103,14 +106,19 @@ TEST_F(SimulatedMobileAdsTest, LoadsFillAtTheKnownFrameOrFailWithTheNetworksMess
     bool fillOfThisKind;
     bool fillOfTheOthers;
     bool network;
+    NetworkReachability device;
     std::optional<int> errorCode;
     const char* message;
   };
   const Case cases[] = {
-      {"fills", true, true, true, std::nullopt, ""},
-      {"no fill of this kind", false, true, true, gma::kErrorCodeNoFill, "No fill."},
-      {"only the other kinds without fill", true, false, true, std::nullopt, ""},
-      {"no network", true, true, false, gma::kErrorCodeNetworkError, "Network error."},
+      {"fills", true, true, true, kWifi, std::nullopt, ""},
+      {"no fill of this kind", false, true, true, kWifi, gma::kErrorCodeNoFill, "No fill."},
+      {"only the other kinds without fill", true, false, true, kWifi, std::nullopt, ""},
+      {"fills over mobile data", true, true, true, NetworkReachability::ReachableViaCarrierDataNetwork, std::nullopt,
+       ""},
+      {"the network fails", true, true, false, kWifi, gma::kErrorCodeNetworkError, "Network error."},
+      {"the device is offline", true, true, true, NetworkReachability::NotReachable, gma::kErrorCodeNetworkError,
+       "Network error."},
   };
   const SimAdFormat kinds[] = {SimAdFormat::Interstitial, SimAdFormat::Rewarded, SimAdFormat::AppOpen};
   for (const Case& c : cases) {
@@ -118,6 +126,7 @@ TEST_F(SimulatedMobileAdsTest, LoadsFillAtTheKnownFrameOrFailWithTheNetworksMess
       SCOPED_TRACE(std::string(c.name) + ", kind " + std::to_string(static_cast<int>(kind)));
       for (SimAdFormat other : kinds) ads.SetFill(other, other == kind ? c.fillOfThisKind : c.fillOfTheOthers);
       ads.SetNetworkReachable(c.network);
+      headless.engine().device().reachability = c.device;
       LoadOutcome outcome;
       std::uint64_t start = Time::frameCount();
       StartLoad(kind, outcome);
@@ -136,7 +145,7 @@ TEST_F(SimulatedMobileAdsTest, LoadsFillAtTheKnownFrameOrFailWithTheNetworksMess
       }
     }
   }
-  EXPECT_EQ(ads.Loads().size(), 12u);
+  EXPECT_EQ(ads.Loads().size(), 18u);
   EXPECT_EQ(ads.Loads().front().adUnitId, "interstitial-unit");
 }
 

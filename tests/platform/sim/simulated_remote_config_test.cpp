@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/log.h"
 #include "tests/platform/temp_dir.h"
@@ -13,6 +14,8 @@
 namespace rc = firebase::remote_config;
 
 namespace {
+
+constexpr NetworkReachability kWifi = NetworkReachability::ReachableViaLocalAreaNetwork;
 
 class SimulatedRemoteConfigTest : public ::testing::Test {
  protected:
@@ -83,17 +86,22 @@ TEST_F(SimulatedRemoteConfigTest, AFetchWithinTheCacheExpirationIsServedFromTheC
 
 TEST_F(SimulatedRemoteConfigTest, FailedAndRefusedFetchesReportTheirStatusAndLeaveTheDefaults) {
   struct Case {
+    const char* name;
     SimFetchOutcome outcome;
+    NetworkReachability device;
     bool faulted;
     rc::FetchFailureReason reason;
     int serverFetches;
   };
   const Case cases[] = {
-      {SimFetchOutcome::Error, true, rc::FetchFailureReason::Error, 1},
-      {SimFetchOutcome::Throttled, false, rc::FetchFailureReason::Throttled, 0},
+      {"server unreachable", SimFetchOutcome::Error, kWifi, true, rc::FetchFailureReason::Error, 1},
+      {"device offline", SimFetchOutcome::Success, NetworkReachability::NotReachable, true,
+       rc::FetchFailureReason::Error, 0},
+      {"throttled", SimFetchOutcome::Throttled, kWifi, false, rc::FetchFailureReason::Throttled, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.outcome));
+    SCOPED_TRACE(c.name);
+    headless.engine().device().reachability = c.device;
     SimulatedRemoteConfig failing(SimDelivery::Deterministic);
     failing.SetDefaults({{"ad_banner_show", true}});
     failing.SetServerValues({{"ad_banner_show", "false"}});
