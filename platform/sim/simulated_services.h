@@ -15,6 +15,8 @@
 
 struct SimulatedServicesOptions {
   // For the ad network, Firebase and AppsFlyer; permission answers always come on the main thread.
+  // Deterministic delivery is driven by the engine's frames, so the SDKs must then be called on its main
+  // thread; threaded delivery takes calls from any thread, as the real SDKs do.
   SimDelivery delivery = SimDelivery::Deterministic;
   // Desktop: every analytics event is also appended to this file as a JSON line.
   std::optional<std::filesystem::path> analyticsEventFile;
