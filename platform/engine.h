@@ -122,6 +122,8 @@ class Time {
 
 class Application {
  public:
+  // The engine's own version text, as the engine reports it to SDKs and logs.
+  static const char* engineVersion() { return "Shiftstack Engine 1.0"; }
   static void SetTargetFrameRate(int fps) { Engine::Current().targetFrameRate = fps; }
   static int targetFrameRate() { return Engine::Current().targetFrameRate; }
 };
