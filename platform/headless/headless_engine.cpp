@@ -5,6 +5,7 @@
 
 #include "platform/camera.h"
 #include "platform/input_state.h"
+#include "platform/device.h"
 #include "platform/random_source.h"
 
 namespace {
@@ -21,6 +22,7 @@ HeadlessEngine::HeadlessEngine(std::uint32_t seed) {
   auto clock = std::make_unique<ManualRealTimeClock>();
   clock_ = clock.get();
   engine_ = std::make_unique<Engine>(std::move(clock));
+  engine_->device().urlOpener = [this](const std::string& url) { openedUrls_.push_back(url); };
   RandomSource::SeedGlobal(seed);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/math_types.h"
@@ -38,7 +40,11 @@ class HeadlessEngine {
   void SetTouches(int count);
   void PressBackKey();
 
+  // Links the app asked the device to open (headless opens nothing).
+  const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+
  private:
+  std::vector<std::string> openedUrls_;
   ManualRealTimeClock* clock_;
   std::unique_ptr<Engine> engine_;
 };
