@@ -26,8 +26,6 @@ std::shared_ptr<gma::AppOpenAd> AdmobManager::_offerwallAd;
 namespace {
 
 const std::string kPrefix = "[ManagerAds] (GoogleAdmob): ";
-// The engine's version text, logged once the SDK start has been asked for.
-constexpr char kEngineVersion[] = "Shiftstack engine 1.0";
 constexpr std::size_t kHashedDeviceIdLength = 32;
 
 void Say(const std::string& text) { Log::Info(kPrefix + text); }
@@ -68,11 +66,9 @@ AdSettingItem* Setting() {
   return AdmobManager::_settingAd.get();
 }
 
-std::string UnitId(std::string AdSettingUnitIDs::*field) {
+std::string UnitId(std::string (AdSettingItem::*getter)() const) {
   AdSettingItem* item = Setting();
-  if (!item || item->unitIDs.empty()) return "unexpected_platform";
-  const bool polling = item->unitIDs.size() > 3 && item->enableMultiUnitIDPolling;
-  return item->unitIDs[polling ? 3 : 0].*field;
+  return item ? (item->*getter)() : "unexpected_platform";
 }
 
 std::string Trim(const std::string& text) {
@@ -226,7 +222,7 @@ void AdmobManager::InitAttempt() {
   sdk.SetRequestConfiguration(configuration);
   sdk.Initialize(OnMain(OnSDKInitializationCompletedEvent));
   // The mediation key stays in the settings: it is never logged.
-  Say(kEngineVersion);
+  Say(Application::engineVersion());
 }
 
 void AdmobManager::OnSDKInitializationCompletedEvent(const gma::InitializationStatus& /*status*/) {
@@ -239,7 +235,7 @@ void AdmobManager::LoadBanner() {
     _bannerView->Destroy();
     _bannerView.reset();
   }
-  const std::string unitId = UnitId(&AdSettingUnitIDs::bannerUnitID);
+  const std::string unitId = UnitId(&AdSettingItem::GetBannerUnitID);
   Log::Info("Load BannerAd: UnitID " + unitId);
   _bannerView = Sdk::Ads().CreateBannerView(
       unitId, gma::AdSize::GetPortraitAnchoredAdaptiveBannerAdSizeWithWidth(gma::AdSize::FullWidth),
@@ -263,7 +259,7 @@ void AdmobManager::HideBanner() {
 
 std::int32_t AdmobManager::RequestInterstitial() {
   return Request(
-      _interstitialAd, "Load InterstitialAd: UnitID ", UnitId(&AdSettingUnitIDs::interstitialUnitID),
+      _interstitialAd, "Load InterstitialAd: UnitID ", UnitId(&AdSettingItem::GetInterstitialUnitID),
       [](const std::string& unitId, const gma::AdRequest& request, gma::AdLoadCallback<gma::InterstitialAd> done) {
         Sdk::Ads().LoadInterstitialAd(unitId, request, std::move(done));
       },
@@ -272,7 +268,7 @@ std::int32_t AdmobManager::RequestInterstitial() {
 
 std::int32_t AdmobManager::RequestRewardedVideo() {
   return Request(
-      _rewardedvideoAd, "Load RewardedVideoAd: UnitID ", UnitId(&AdSettingUnitIDs::rewardedvideoUnitID),
+      _rewardedvideoAd, "Load RewardedVideoAd: UnitID ", UnitId(&AdSettingItem::GetRewardedVideoUnitID),
       [](const std::string& unitId, const gma::AdRequest& request, gma::AdLoadCallback<gma::RewardedAd> done) {
         Sdk::Ads().LoadRewardedAd(unitId, request, std::move(done));
       },
@@ -281,7 +277,7 @@ std::int32_t AdmobManager::RequestRewardedVideo() {
 
 std::int32_t AdmobManager::RequestOfferwall() {
   return Request(
-      _offerwallAd, "Load OfferwallAd: UnitID ", UnitId(&AdSettingUnitIDs::offerwallUnitID),
+      _offerwallAd, "Load OfferwallAd: UnitID ", UnitId(&AdSettingItem::GetOfferwallUnitID),
       [](const std::string& unitId, const gma::AdRequest& request, gma::AdLoadCallback<gma::AppOpenAd> done) {
         Sdk::Ads().LoadAppOpenAd(unitId, request, std::move(done));
       },

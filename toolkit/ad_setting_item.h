@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,14 @@ namespace Velmora {
 struct AdSettingItem {
   AdSettingItem(AdsMediation _mediation, std::string _mediationtoken)
       : mediation(_mediation), mediationToken(std::move(_mediationtoken)) {}
+
+  // None without unit ids; the fourth set when there are more than three and polling is on; else the first.
+  std::optional<AdSettingUnitIDs> GetUnitIDs() const;
+  // The matching id of GetUnitIDs(), or "unexpected_platform" without one.
+  std::string GetBannerUnitID() const;
+  std::string GetInterstitialUnitID() const;
+  std::string GetRewardedVideoUnitID() const;
+  std::string GetOfferwallUnitID() const;
 
   AdsMediation mediation;
   // Configuration, never logged.

@@ -9,6 +9,7 @@
 #include "platform/headless/headless_engine.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "platform/sim/simulated_services.h"
 #include "toolkit/dispatcher.h"
 #include "toolkit/manager_module_t.h"
 #include "toolkit/tasks.h"
@@ -23,6 +24,9 @@ struct Event {
 };
 
 std::vector<Event> journal;
+
+// At load the dispatcher's start-up queues the analytics hub and remote configuration.
+constexpr int kModulesQueuedAtLoad = 2;
 
 // A module that writes its host calls into the journal.
 template <class Self>
@@ -129,6 +133,8 @@ class AppManagerTest : public ::testing::Test {
 
   CapturedLog log;
   HeadlessEngine headless;
+  // The dispatcher's start-up reaches the SDKs.
+  SimulatedServices services;
 };
 
 TEST_F(AppManagerTest, LoadCreatesTheHostAndStartsTheDispatcherBeforeAnyScene) {
@@ -136,7 +142,7 @@ TEST_F(AppManagerTest, LoadCreatesTheHostAndStartsTheDispatcherBeforeAnyScene) {
   ASSERT_TRUE(host);
   EXPECT_TRUE(host.isPersistent());
   EXPECT_EQ(host.parent(), nullptr);
-  ASSERT_EQ(host.childCount(), 1);
+  ASSERT_EQ(host.childCount(), 1 + kModulesQueuedAtLoad);
   EXPECT_EQ(host.GetChild(0).name(), "[Dispatcher]");
 
   Ref<Dispatcher> dispatcher = AppManager::GetModule<Dispatcher>();
@@ -160,7 +166,7 @@ TEST_F(AppManagerTest, QueuedModulesStartAtTheNextTickAndEachLevelOneTickAfterIt
   ASSERT_TRUE(parent) << "published at creation";
   EXPECT_EQ(parent->gameObject().name(), "[ParentProbe]");
   EXPECT_EQ(parent->gameObject().parent(), AppManager::Instance->gameObject());
-  EXPECT_EQ(parent->_index, 2);
+  EXPECT_EQ(parent->_index, 2 + kModulesQueuedAtLoad);
   EXPECT_FALSE(AppManager::GetModule<ParentProbe>()) << "not found before its start call";
 
   headless.Step(59);
@@ -171,7 +177,7 @@ TEST_F(AppManagerTest, QueuedModulesStartAtTheNextTickAndEachLevelOneTickAfterIt
   EXPECT_FLOAT_EQ(parent->_start_working, 0);
   EXPECT_TRUE(parent->Initialized());
   ASSERT_TRUE(ChildProbe::Instance);
-  EXPECT_EQ(ChildProbe::Instance->_index, 3);
+  EXPECT_EQ(ChildProbe::Instance->_index, 3 + kModulesQueuedAtLoad);
   EXPECT_FALSE(AppManager::GetModule<ChildProbe>()) << "queued by a start call: waits for the next tick";
 
   headless.Step(60);
@@ -190,7 +196,7 @@ TEST_F(AppManagerTest, PublishesThroughMarkedFieldsAndCreatesTypesWithoutASingle
   EXPECT_EQ(MarkedProbe::First(), marked);
   EXPECT_EQ(MarkedProbe::Second(), marked);
   EXPECT_TRUE(AppManager::HasModule<UnpublishedProbe>());
-  EXPECT_EQ(AppManager::_module_index, 3);
+  EXPECT_EQ(AppManager::_module_index, 3 + kModulesQueuedAtLoad);
 }
 
 TEST_F(AppManagerTest, GetModuleMatchesTheExactTypeOnly) {
@@ -209,9 +215,9 @@ TEST_F(AppManagerTest, SecondRequestForAStartedModuleLogsAnErrorAndCreatesNothin
   }
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].text, "[AppManager] Module Dispatcher exist.");
-  EXPECT_EQ(AppManager::Instance->gameObject().childCount(), 1);
+  EXPECT_EQ(AppManager::Instance->gameObject().childCount(), 1 + kModulesQueuedAtLoad);
   EXPECT_EQ(Dispatcher::Instance, dispatcher);
-  EXPECT_TRUE(AppManager::_modules_delay.empty());
+  EXPECT_EQ(AppManager::_modules_delay.size(), static_cast<std::size_t>(kModulesQueuedAtLoad));
 }
 
 TEST_F(AppManagerTest, SlowTickComesInTheTickWhereTheDeltasReachSixtySeconds) {
@@ -264,6 +270,7 @@ TEST_F(AppManagerTest, FailuresInModuleRoutinesAreLoggedAndTheHostGoesOn) {
 TEST(AppManagerResetTest, StaticStateStartsCleanWithEveryEngine) {
   {
     HeadlessEngine headless;
+    SimulatedServices services;
     AppManager::Initialize();
     ASSERT_TRUE(Dispatcher::Instance);
   }
@@ -273,6 +280,7 @@ TEST(AppManagerResetTest, StaticStateStartsCleanWithEveryEngine) {
   EXPECT_TRUE(AppManager::_modules.empty());
   EXPECT_EQ(AppManager::_module_index, 0);
   HeadlessEngine next;
+  SimulatedServices services;
   AppManager::Initialize();
   EXPECT_EQ(Dispatcher::Instance->_index, 1);
 }
