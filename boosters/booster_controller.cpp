@@ -11,9 +11,9 @@
 #include "platform/engine.h"
 #include "platform/input_state.h"
 #include "platform/prefs_store.h"
-#include "platform/tween.h"
 #include "ui/popup_controller.h"
 #include "ui/timer.h"
+#include "ui/ui_animation.h"
 
 Ref<BoosterController> BoosterController::instance;
 
@@ -172,7 +172,8 @@ void BoosterController::AnimationScale(const Ref<RectTransform>& button, bool sc
   const SceneObject object = button->gameObject();
   if (SceneObject outLine = object.Find("OutLine")) outLine.SetActive(scale);
   const float size = scale ? kButtonScaleSelected : 1;
-  Tween::Scale(object, Vec3{size, size, object.localScale().z}, kButtonScaleSeconds).SetEase(Ease::Linear);
+  UIAnimation::ScaleX(button, size, kButtonScaleSeconds)->Play();
+  UIAnimation::ScaleY(button, size, kButtonScaleSeconds)->Play();
 }
 
 Ref<MakeBoardLevel> BoosterController::GetCurrentBoard() const {
