@@ -67,6 +67,7 @@ TEST(DispatcherStartUp, RunsTheNumberedStepsAtLoadAndGrowsTheModuleTreeATickPerL
   app.headless.RunSeconds(1);
   EXPECT_TRUE(AppManager::HasModule<AdManager>()) << "the gate opens at the first tick past 60 s";
   EXPECT_EQ(app.services.ads().InitializeCount(), 1) << "the binding starts the SDK at its creation";
+  EXPECT_TRUE(app.log.Contains("[AdManager] Settings: GOOGLEPLAY, GOOGLEADMOB"));
   app.headless.RunSeconds(2);
   std::set<SimAdFormat> loaded;
   for (const SimAdLoad& load : app.services.ads().Loads()) loaded.insert(load.format);
