@@ -136,6 +136,13 @@ void InvokeRewarded(bool rewarded) {
   if (callback) callback(rewarded);
 }
 
+// The substitute's reward leaves the callback pending; a copy runs, so a request made from inside it can
+// replace the pending one safely.
+void InvokeRewardedKeepingIt() {
+  AdManager::RewardedCallback callback = AdManager::_callBackRewarded;
+  if (callback) callback(true);
+}
+
 void Settle(std::optional<TaskCompletionSource<bool>>& promise, bool value) {
   if (!promise) return;
   // A copy keeps the promise alive while continuations it resumes clear the field.
@@ -318,8 +325,8 @@ bool AdManager::ShowRewardedVideo(const std::string& scene, RewardedCallback cal
   }
   if (item->enableRewardedvideoComplement && IsInterstitialReady()) {
     SDKShowInterstitial(scene);
-    // The reward does not wait for the substitute; the callback stays pending.
-    if (_callBackRewarded) _callBackRewarded(true);
+    // The reward does not wait for the substitute.
+    InvokeRewardedKeepingIt();
     return true;
   }
   LoadRewardedVideo();
@@ -344,7 +351,7 @@ Task<bool> AdManager::ShowRewardedVideoAsync(std::string scene, RewardedCallback
   if (!ready) {
     if (item->enableRewardedvideoComplement && IsInterstitialReady()) {
       SDKShowInterstitial(scene);
-      if (_callBackRewarded) _callBackRewarded(true);
+      InvokeRewardedKeepingIt();
       co_return true;
     }
     LoadRewardedVideo();
