@@ -75,7 +75,17 @@ void GameAnalytics::OnCustomEventEx(const std::string& name, const PropertyMap& 
   LogEvent(name, properties);
 }
 
+namespace {
+GameAnalytics::ReportObserver& Observer() {
+  static GameAnalytics::ReportObserver observer;
+  return observer;
+}
+}  // namespace
+
+void GameAnalytics::SetReportObserver(ReportObserver observer) { Observer() = std::move(observer); }
+
 void GameAnalytics::LogEvent(const std::string& name, const PropertyMap& properties) {
+  if (Observer()) Observer()(name, properties);
   std::shared_ptr<AppSettings> settings = AppUtils::AppSettingsInstance();
   if (settings && settings->enableFirebaseAnalytics) FirebaseAnalytics::LogEvent(name, properties);
 }

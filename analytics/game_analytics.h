@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,10 @@ class GameAnalytics : public ManagerModuleT<GameAnalytics> {
   static void OnCustomEventEx(const std::string& name, const PropertyMap& properties);
   // Hands the event to Firebase while enableFirebaseAnalytics is on; drops it otherwise.
   static void LogEvent(const std::string& name, const PropertyMap& properties);
+
+  // Sees every event reported to the hub, sent or not (the headless runner prints them). None: nobody.
+  using ReportObserver = std::function<void(const std::string& name, const PropertyMap& properties)>;
+  static void SetReportObserver(ReportObserver observer);
 
   // Whether Firebase became usable; false at once when Firebase Analytics is switched off. Fails with
   // TimeoutError when the check has not settled within 30 s.
