@@ -63,6 +63,7 @@ RoutineHandle RoutineScheduler::Start(SlotId owner, FrameRoutine routine) {
   record->current = root;
   root.promise().record = record.get();
   RoutineHandle handle{record->serial};
+  byOwner_[owner.serial].push_back(record->serial);
   Record& ref = *record;
   records_.emplace(record->serial, std::move(record));
   Resume(ref);
@@ -81,10 +82,9 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopOwnedBy(SlotId owner) {
-  std::vector<std::uint64_t> serials;
-  for (auto& [serial, record] : records_) {
-    if (record->owner == owner) serials.push_back(serial);
-  }
+  auto found = byOwner_.find(owner.serial);
+  if (found == byOwner_.end()) return;
+  std::vector<std::uint64_t> serials = found->second;
   for (std::uint64_t serial : serials) Stop(RoutineHandle{serial});
 }
 
@@ -124,6 +124,12 @@ void RoutineScheduler::Finish(Record& record) {
   std::exception_ptr error = record.finished ? root.promise().error : nullptr;
   auto owned = std::move(records_.at(record.serial));
   records_.erase(record.serial);
+  auto owners = byOwner_.find(owned->owner.serial);
+  if (owners != byOwner_.end()) {
+    auto& serials = owners->second;
+    serials.erase(std::remove(serials.begin(), serials.end(), owned->serial), serials.end());
+    if (serials.empty()) byOwner_.erase(owners);
+  }
   root.destroy();
   if (error) {
     try {

@@ -61,5 +61,7 @@ class RoutineScheduler {
   bool OwnerCanRun(const Record& record) const;
 
   std::unordered_map<std::uint64_t, std::unique_ptr<Record>> records_;
+  // Routine serials by the serial of their owning component: objects that go stop their routines often.
+  std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> byOwner_;
   std::uint64_t nextWaitSequence_ = 1;
 };
