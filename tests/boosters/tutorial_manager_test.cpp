@@ -8,7 +8,7 @@
 #include "platform/button.h"
 #include "platform/engine.h"
 #include "platform/prefs_store.h"
-#include "tests/kit/board_picture.h"
+#include "app/board_picture.h"
 #include "tests/kit/game_fixture.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/rich_text_label.h"
 #include "platform/scene.h"
 #include "platform/ui_image.h"
-#include "tests/kit/board_picture.h"
+#include "app/board_picture.h"
 #include "tests/kit/game_fixture.h"
 
 namespace {

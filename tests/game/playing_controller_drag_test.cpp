@@ -11,7 +11,7 @@
 #include "game/playing_controller.h"
 #include "platform/audio_log.h"
 #include "platform/sprite_renderer.h"
-#include "tests/kit/board_picture.h"
+#include "app/board_picture.h"
 #include "tests/kit/game_fixture.h"
 
 namespace {

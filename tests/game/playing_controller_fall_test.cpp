@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/playing_controller.h"
-#include "tests/kit/board_picture.h"
+#include "app/board_picture.h"
 #include "tests/kit/game_fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/routine_scheduler.h"
-#include "tests/kit/board_picture.h"
+#include "app/board_picture.h"
 #include "tests/kit/game_fixture.h"
 #include "ui/popup_controller.h"
 

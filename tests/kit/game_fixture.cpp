@@ -9,7 +9,7 @@
 #include "game/playing_controller.h"
 #include "platform/prefs_store.h"
 #include "platform/scene.h"
-#include "tests/kit/board_picture.h"
+#include "app/board_picture.h"
 #include "ui/popup_controller.h"
 
 GameFixture::GameFixture() : GameFixture(Options{}) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,8 @@ class BoardPicture {
     friend bool operator==(const Block&, const Block&) = default;
   };
 
-  // The blocks of a picture, bottom row first, left to right. Asserts on a malformed picture.
-  static std::vector<Block> Parse(const std::vector<std::string>& picture);
+  // The blocks of a picture, bottom row first, left to right; none, with `problem` said, when it is malformed.
+  static std::optional<std::vector<Block>> Parse(const std::vector<std::string>& picture, std::string& problem);
   // One picture line for blocks lying in one row of `width` cells.
   static std::string DrawRow(const std::vector<Block>& blocks, int width);
 
@@ -32,8 +33,15 @@ class BoardPicture {
   // waiting below the board. The caller then steps a frame so the rebuild runs.
   static void SetUp(const std::vector<std::string>& picture, const std::string& preview = "");
 
+  // Replaces the blocks standing on the board (rows 0 and up) by the picture's, top row first, padded with
+  // empty rows above, through the same operations as SetUp; the buried first row and the preview stay.
+  // A picture that does not fit the board changes nothing and says why in `problem`.
+  static bool Replace(const std::vector<std::string>& picture, std::string& problem);
+
   // The bottom `rows` rows of the occupancy grid, top down (every row when `rows` is 0).
   static std::vector<std::string> ReadGrid(int rows = 0);
   // The same rows drawn from where the live blocks of the registry stand (y to the nearest integer).
   static std::vector<std::string> ReadBlocks(int rows = 0);
+  // The row waiting below the board at y = -1.5.
+  static std::string ReadPreview();
 };

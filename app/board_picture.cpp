@@ -1,4 +1,4 @@
-#include "tests/kit/board_picture.h"
+#include "app/board_picture.h"
 
 #include <cassert>
 #include <cmath>
@@ -73,7 +73,8 @@ Ref<BlockObj> MakeBlock(const BoardPicture::Block& spec, float y) {
 
 }  // namespace
 
-std::vector<BoardPicture::Block> BoardPicture::Parse(const std::vector<std::string>& picture) {
+std::optional<std::vector<BoardPicture::Block>> BoardPicture::Parse(const std::vector<std::string>& picture,
+                                                                  std::string& problem) {
   std::vector<Block> blocks;
   for (int line = static_cast<int>(picture.size()) - 1; line >= 0; --line) {
     const std::string& text = picture[line];
@@ -91,15 +92,25 @@ std::vector<BoardPicture::Block> BoardPicture::Parse(const std::vector<std::stri
           } else if (c == glyphs.left) {
             std::size_t end = i + 1;
             while (end < text.size() && text[end] == glyphs.middle) ++end;
-            assert(end < text.size() && text[end] == glyphs.right && "a block drawn without its right end");
+            if (end >= text.size() || text[end] != glyphs.right) {
+              problem = "a block drawn without its right end in '" + text + "'";
+              return std::nullopt;
+            }
             block.width = static_cast<int>(end - i) + 1;
+            if (block.width > 5) {
+              problem = "a block wider than 5 cells in '" + text + "'";
+              return std::nullopt;
+            }
             i = end;
             found = true;
           }
           if (found) blocks.push_back(block);
         }
       }
-      assert(found && "unknown character in a board picture");
+      if (!found) {
+        problem = std::string("unknown character '") + c + "' in '" + text + "'";
+        return std::nullopt;
+      }
     }
   }
   return blocks;
@@ -128,14 +139,19 @@ void BoardPicture::SetUp(const std::vector<std::string>& picture, const std::str
   controller.BlocksInGame.push_back({{MakeBlock(Block{}, BlockController::startYPlaceBlock)}});
 
   std::map<int, BlockContainer, std::greater<>> rows;
-  for (const Block& block : Parse(picture)) {
+  std::string problem;
+  auto blocks = Parse(picture, problem);
+  assert(blocks && "a malformed board picture");
+  for (const Block& block : *blocks) {
     assert(block.x + block.width <= PlayingController::gridWidth && "a block off the board");
     rows[block.row].blocks.push_back(MakeBlock(block, static_cast<float>(block.row)));
   }
   for (auto& [row, container] : rows) controller.BlocksInGame.push_back(container);
   if (!preview.empty()) {
     BlockContainer waiting;
-    for (const Block& block : Parse({preview})) waiting.blocks.push_back(MakeBlock(block, -1.5f));
+    auto previewBlocks = Parse({preview}, problem);
+    assert(previewBlocks && "a malformed preview row");
+    for (const Block& block : *previewBlocks) waiting.blocks.push_back(MakeBlock(block, -1.5f));
     controller.BlocksInGame.push_back(waiting);
   }
   for (std::size_t index = 0; index < controller.BlocksInGame.size(); ++index) {
@@ -179,4 +195,68 @@ std::vector<std::string> BoardPicture::ReadBlocks(int rows) {
     lines.push_back(DrawRow(byRow[row], PlayingController::gridWidth));
   }
   return lines;
+}
+
+bool BoardPicture::Replace(const std::vector<std::string>& picture, std::string& problem) {
+  PlayingController& controller = *PlayingController::instance;
+  const int width = PlayingController::gridWidth;
+  if (static_cast<int>(picture.size()) > PlayingController::gridHeight) {
+    problem = "the board has " + std::to_string(PlayingController::gridHeight) + " rows, the layout " +
+              std::to_string(picture.size());
+    return false;
+  }
+  for (const std::string& line : picture) {
+    if (static_cast<int>(line.size()) != width) {
+      problem = "a layout row must be " + std::to_string(width) + " cells wide: '" + line + "'";
+      return false;
+    }
+  }
+  auto blocks = Parse(picture, problem);
+  if (!blocks) return false;
+
+  // Below the board stay the buried first row (y = -2.5) and the preview (y = -1.5), in that order.
+  std::vector<BlockContainer> buried;
+  std::vector<BlockContainer> waiting;
+  for (BlockContainer& container : controller.BlocksInGame) {
+    BlockContainer below;
+    for (const Ref<BlockObj>& block : container.blocks) {
+      if (!block) continue;
+      if (block->gameObject().position().y < -0.5f) {
+        below.blocks.push_back(block);
+      } else {
+        BlockController::instance->RemoveBlockInBoard(block);
+        block->gameObject().Destroy();
+      }
+    }
+    if (below.blocks.empty()) continue;
+    const bool isPreview = below.blocks.front()->gameObject().position().y > -2.0f;
+    (isPreview ? waiting : buried).push_back(below);
+  }
+  std::map<int, BlockContainer, std::greater<>> rows;
+  for (const Block& block : *blocks) rows[block.row].blocks.push_back(MakeBlock(block, static_cast<float>(block.row)));
+  controller.BlocksInGame = buried;
+  for (auto& [row, container] : rows) controller.BlocksInGame.push_back(container);
+  for (BlockContainer& container : waiting) controller.BlocksInGame.push_back(container);
+  for (std::size_t index = 0; index < controller.BlocksInGame.size(); ++index) {
+    for (const Ref<BlockObj>& block : controller.BlocksInGame[index].blocks) {
+      if (block) block->X_InBoard = static_cast<int>(index);
+    }
+  }
+  controller.UpdateAllGridInGame(0);
+  return true;
+}
+
+std::string BoardPicture::ReadPreview() {
+  std::vector<Block> waiting;
+  for (const BlockContainer& container : PlayingController::instance->BlocksInGame) {
+    for (const Ref<BlockObj>& block : container.blocks) {
+      if (!block || block->IsDestroy) continue;
+      const Vec3 p = block->gameObject().position();
+      if (std::fabs(p.y + 1.5f) < 0.01f) {
+        waiting.push_back(
+            Block{static_cast<int>(std::nearbyint(p.x)), 0, block->blockType, block->hasBlockChain, block->BlockSpecial});
+      }
+    }
+  }
+  return DrawRow(waiting, PlayingController::gridWidth);
 }
