@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/block_templates.h"
-#include "boosters/booster_controller.h"
+#include "app/booster_content.h"
 #include "boosters/grid_effect.h"
 #include "boosters/make_board_level.h"
 #include "boosters/tutorial_manager.h"
@@ -32,7 +32,6 @@ namespace {
 
 constexpr int kComboClips = 10;
 constexpr int kComboBanners = 9;
-constexpr int kBoosterStart = 3;
 
 struct BoardSize {
   int width;
@@ -125,74 +124,6 @@ SceneObject AuthorMoveGuide(const std::string& name, SceneObject parent, BoardSi
 EasingCurve FallCurve() {
   // Starts slowly and lands fast, like a drop under gravity.
   return EasingCurve{CurveKey{0, 0, 0, 0}, CurveKey{1, 1, 2, 2}};
-}
-
-// ---- Boosters ----
-
-void AuthorGridMarkers(GridEffect& effect, SceneObject parent) {
-  SceneObject* templates[] = {&effect.block_type_1, &effect.block_type_2, &effect.block_type_3, &effect.block_type_4,
-                              &effect.block_type_5};
-  int* pools[] = {&effect.poolType1, &effect.poolType2, &effect.poolType3, &effect.poolType4, &effect.poolType5};
-  AnimationClip pulse;
-  pulse.name = "Pulse";
-  pulse.loop = true;
-  pulse.scale = {{0, {1, 1, 1}}, {0.4f, {1.08f, 1.08f, 1}}, {0.8f, {1, 1, 1}}};
-  for (int width = 1; width <= 5; ++width) {
-    SceneObject marker = SceneObject::Create("GridType_" + std::to_string(width), parent);
-    SceneObject outline = Sprite("OutLine", marker, "grid_outline_normal", 4);
-    outline.SetLocalPosition({(width - 1) * 0.5f, 0, 0});
-    outline.SetLocalScale({static_cast<float>(width), 1, 1});
-    outline.AddComponent<LegacyAnimation>()->clips.push_back(pulse);
-    marker.SetActive(false);
-    *templates[width - 1] = marker;
-    // Enough markers for every place of the large board.
-    *pools[width - 1] = kLargeBoard.width / width * kLargeBoard.height;
-  }
-  effect.block_outLine_normal = SpriteId("grid_outline_normal");
-  effect.block_outLine_special = SpriteId("grid_outline_special");
-  effect.colorGrid = {{1.0f, 0.36f, 0.36f, 1}, {1.0f, 0.74f, 0.25f, 1}, {0.45f, 0.85f, 0.4f, 1},
-                      {0.3f, 0.65f, 1.0f, 1},  {0.75f, 0.45f, 1.0f, 1}, {1, 1, 1, 1}};
-}
-
-void AuthorBoosterEffects(BoosterController& booster, SceneObject parent) {
-  booster.hammerObj = Sprite("Hammer", parent, "hammer", 120);
-  AnimationClip swing;
-  swing.name = "HammerHit";
-  swing.deactivateAtEnd = true;
-  swing.rotation = {{0, {0, 0, 40}}, {0.15f, {0, 0, -20}}, {0.25f, {0, 0, 0}}, {0.5f, {0, 0, 0}}};
-  booster.hammerAnimation = booster.hammerObj.AddComponent<LegacyAnimation>();
-  booster.hammerAnimation->clips.push_back(swing);
-  booster.hammerObj.SetActive(false);
-
-  // The sword is put at the start of the row; its blade sweeps across it, breaking blocks as it passes.
-  booster.swordObj = SceneObject::Create("Sword", parent);
-  SceneObject blade = Sprite("Blade", booster.swordObj, "sword", 120);
-  AnimationClip sweep;
-  sweep.name = "SwordSweep";
-  sweep.position = {{0, {0, 0, 0}}, {0.7f, {17, 0, 0}}};
-  sweep.scale = {{0, {1, 1, 1}}, {0.7f, {1, 1, 1}}, {0.75f, {0, 0, 1}}};
-  booster.swordAnimation = blade.AddComponent<LegacyAnimation>();
-  booster.swordAnimation->clips.push_back(sweep);
-  booster.swordObj.SetActive(false);
-}
-
-void AuthorBoosterButtons(BoosterController& booster, SceneObject canvas, std::vector<Ref<Button>>& locked) {
-  const std::string names[] = {"Hammer", "Sword", "FreeMove"};
-  Ref<RichTextLabel>* labels[] = {&booster.textBoosterOneBlock, &booster.textBoosterOneRow,
-                                  &booster.textBoosterCustomBlock};
-  const BoosterType types[] = {BoosterType::ONE_BLOCK_DESTROY, BoosterType::ONE_ROW_DESTROY,
-                               BoosterType::CUSTOM_MOVE_BLOCK};
-  SceneObject bar = Panel("BoosterButtons", canvas, {0, -760}, {900, 180});
-  for (int i = 0; i < 3; ++i) {
-    Ref<Button> button = MakeButton("Booster_" + names[i], bar, {-300.0f + 300.0f * i, 0}, "booster_" + names[i]);
-    SceneObject outLine = Panel("OutLine", button->gameObject(), {0, 0}, {160, 160});
-    outLine.AddComponent<UIImage>()->sprite = SpriteId("booster_outline");
-    outLine.SetActive(false);
-    *labels[i] = RichLabel("Count", button->gameObject(), {40, -50}, "");
-    booster.rectButtonsBooster.push_back(button->gameObject().GetComponent<RectTransform>());
-    booster.hintInfors.push_back({types[i], kBoosterStart, 0, 0});
-    locked.push_back(button);
-  }
 }
 
 // ---- Interface ----
@@ -340,16 +271,7 @@ void BuildGameScene(Scene& scene) {
   Ref<TemplateManager> templates = SceneObject::Create("TemplateManager").AddComponent<TemplateManager>();
   AuthorBlockTemplates(SceneObject::Create("Templates", templates->gameObject()), *templates);
 
-  SceneObject boosterObject = SceneObject::Create("BoosterController");
-  Ref<BoosterController> booster = boosterObject.AddComponent<BoosterController>();
-  Ref<GridEffect> grid = boosterObject.AddComponent<GridEffect>();
-  AuthorGridMarkers(*grid, SceneObject::Create("GridMarkers", world));
-  AuthorBoosterEffects(*booster, world);
-  AuthorBoosterButtons(*booster, canvas.game, locked);
-  booster->board8x10 = small;
-  booster->board10x12 = large;
-  booster->boardBoosterSelectedBlock = Sprite("BoardBoosterSelected", world, "board_booster_selected", -1);
-  booster->boardBoosterSelectedBlock.SetActive(false);
+  Ref<GridEffect> grid = AuthorBoosterContent(world, canvas.game, small, large, locked);
 
   Ref<PopupController> popups = SceneObject::Create("PopupController").AddComponent<PopupController>();
   AuthorPopups(*popups, canvas, small, large, locked);

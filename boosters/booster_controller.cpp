@@ -1,8 +1,10 @@
 #include "boosters/booster_controller.h"
 
+#include <cassert>
 #include <cmath>
 #include <string>
 
+#include "ads/ad_manager.h"
 #include "boosters/grid_effect.h"
 #include "boosters/make_board_level.h"
 #include "game/block_obj.h"
@@ -11,9 +13,11 @@
 #include "platform/engine.h"
 #include "platform/input_state.h"
 #include "platform/prefs_store.h"
+#include "platform/tween.h"
 #include "ui/popup_controller.h"
 #include "ui/timer.h"
 #include "ui/ui_animation.h"
+#include "ui/ui_manager.h"
 
 Ref<BoosterController> BoosterController::instance;
 
@@ -26,6 +30,8 @@ const bool resetRegistered = [] {
 
 constexpr float kButtonScaleSelected = 1.12f;
 constexpr float kButtonScaleSeconds = 0.2f;
+constexpr float kAdDelaySeconds = 1;
+constexpr int kBoosterCount = 3;
 
 // The stock of each booster is stored under its enumerator's name.
 std::string KeyOf(BoosterType type) {
@@ -74,6 +80,59 @@ void BoosterController::SetUp() {
       }
     }
   });
+}
+
+void BoosterController::OnEventUseBooster(int booster) {
+  if (Input::touchCount() >= 2) return;
+  assert(booster >= 1 && booster <= kBoosterCount && "a booster button passes its booster's type");
+  assert(hintInfors.size() == kBoosterCount && rectButtonsBooster.size() == kBoosterCount);
+  if (currentBooster >= 0) AnimationScale(rectButtonsBooster[currentBooster], false);
+  const int index = booster - 1;
+  currentBooster = index;
+  const HintInfor& hint = hintInfors[index];
+  if (hint.current >= 1) {
+    boosterType = static_cast<BoosterType>(booster);
+    // The overlay belongs to the free move, also when another booster is armed in its place.
+    if (boardBoosterSelectedBlock) boardBoosterSelectedBlock.SetActive(boosterType == BoosterType::CUSTOM_MOVE_BLOCK);
+    AnimationScale(rectButtonsBooster[index], true);
+    return;
+  }
+  // The armed booster's button has just lost its selected look: it must not stay armed unseen.
+  if (boosterType != BoosterType::NONE) SetBoosterType(BoosterType::NONE);
+  if (hint.adsCanGet <= 0) return;
+  EarnByAdvertisement(index);
+}
+
+void BoosterController::EarnByAdvertisement(int index) {
+  if (adRequestPending_) return;
+  const bool rewarded = Velmora::AdManager::IsRewardedVideoReady();
+  if (!rewarded && !Velmora::AdManager::IsInterstitialReady()) return;
+  if (Ref<UIManager> ui = UIManager::Instance())
+    ui->ShowMessage("Please wait for the advertisement to load...", false, 1);
+  adRequestPending_ = true;
+  const std::string scene = "UseBooster" + std::to_string(index);
+  const Ref<BoosterController> self(this);
+  Tween::DelayedCall(kAdDelaySeconds, [self, index, scene, rewarded] {
+    if (!self) return;
+    self->adRequestPending_ = false;
+    if (rewarded) {
+      Velmora::AdManager::ShowRewardedVideo(scene, [self, index](bool granted) {
+        if (granted && self) self->AddHint(index);
+      });
+      return;
+    }
+    // The charge is the interstitial's reward whether or not it is shown to the end.
+    Velmora::AdManager::ShowInterstitial(scene, -1);
+    self->AddHint(index);
+  });
+}
+
+void BoosterController::AddHint(int booster) {
+  HintInfor& hint = hintInfors.at(static_cast<std::size_t>(booster));
+  hint.adsCanGet -= 1;
+  hint.current += 1;
+  SaveHintInfor(hint);
+  UpdateTexNumberBooster();
 }
 
 void BoosterController::SetBoosterType(BoosterType type) {

@@ -55,6 +55,10 @@ class BoosterController : public Component<BoosterController>, public ISetUpWhen
   void Start() override;
   void SetUp() override;
 
+  // Handler of the booster buttons; `booster` is the BoosterType value (1, 2 or 3).
+  void OnEventUseBooster(int booster);
+  // Credits one charge earned by advertisement to entry `booster` (0, 1 or 2).
+  void AddHint(int booster);
   void SetBoosterType(BoosterType type);
   BoosterType GetBoosterType() const { return boosterType; }
   void CompleteUsedBooster(int Booster);
@@ -70,4 +74,11 @@ class BoosterController : public Component<BoosterController>, public ISetUpWhen
   void EffectOneRowDestroy(Vec3 position);
   void AnimationScale(const Ref<RectTransform>& button, bool scale);
   Ref<MakeBoardLevel> GetCurrentBoard() const;
+
+ private:
+  // Asks for an advertisement that earns a charge for entry `index`.
+  void EarnByAdvertisement(int index);
+
+  // An advertisement was asked for and is still waiting its second; presses meanwhile ask for no other.
+  bool adRequestPending_ = false;
 };

@@ -1,0 +1,129 @@
+#include "app/booster_content.h"
+
+#include <string>
+
+#include "boosters/booster_controller.h"
+#include "boosters/grid_effect.h"
+#include "boosters/make_board_level.h"
+#include "platform/animation_clip.h"
+#include "platform/button.h"
+#include "platform/legacy_animation.h"
+#include "platform/rect_transform.h"
+#include "platform/rich_text_label.h"
+#include "platform/sprite_renderer.h"
+#include "platform/ui_image.h"
+#include "ui/button_sound.h"
+#include "ui/popup_controller.h"
+
+namespace {
+
+constexpr int kBoosterStart = 3;
+
+SceneObject Sprite(const std::string& name, SceneObject parent, const std::string& sprite, int sorting) {
+  SceneObject object = SceneObject::Create(name, parent);
+  Ref<SpriteRenderer> renderer = object.AddComponent<SpriteRenderer>();
+  renderer->sprite = SpriteId(sprite);
+  renderer->sortingOrder = sorting;
+  return object;
+}
+
+SceneObject Panel(const std::string& name, SceneObject parent, Vec2 position, Vec2 size) {
+  SceneObject object = SceneObject::Create(name, parent);
+  Ref<RectTransform> rect = object.AddComponent<RectTransform>();
+  rect->anchoredPosition = position;
+  rect->sizeDelta = size;
+  return object;
+}
+
+void AuthorGridMarkers(GridEffect& effect, SceneObject parent) {
+  SceneObject* templates[] = {&effect.block_type_1, &effect.block_type_2, &effect.block_type_3, &effect.block_type_4,
+                              &effect.block_type_5};
+  int* pools[] = {&effect.poolType1, &effect.poolType2, &effect.poolType3, &effect.poolType4, &effect.poolType5};
+  AnimationClip pulse;
+  pulse.name = "Pulse";
+  pulse.loop = true;
+  pulse.scale = {{0, {1, 1, 1}}, {0.4f, {1.08f, 1.08f, 1}}, {0.8f, {1, 1, 1}}};
+  for (int width = 1; width <= 5; ++width) {
+    SceneObject marker = SceneObject::Create("GridType_" + std::to_string(width), parent);
+    SceneObject outline = Sprite("OutLine", marker, "grid_outline_normal", 4);
+    outline.SetLocalPosition({(width - 1) * 0.5f, 0, 0});
+    outline.SetLocalScale({static_cast<float>(width), 1, 1});
+    outline.AddComponent<LegacyAnimation>()->clips.push_back(pulse);
+    marker.SetActive(false);
+    *templates[width - 1] = marker;
+    // Enough markers for every place of the large board.
+    *pools[width - 1] = PopupController::WIDTH_BOARD_2 / width * PopupController::HEIGHT_BOARD_2;
+  }
+  effect.block_outLine_normal = SpriteId("grid_outline_normal");
+  effect.block_outLine_special = SpriteId("grid_outline_special");
+  effect.colorGrid = {{1.0f, 0.36f, 0.36f, 1}, {1.0f, 0.74f, 0.25f, 1}, {0.45f, 0.85f, 0.4f, 1},
+                      {0.3f, 0.65f, 1.0f, 1},  {0.75f, 0.45f, 1.0f, 1}, {1, 1, 1, 1}};
+}
+
+void AuthorBoosterEffects(BoosterController& booster, SceneObject parent) {
+  // The hammer is put half a cell right of the block's position; it swings down onto the block and goes.
+  booster.hammerObj = Sprite("Hammer", parent, "hammer", 120);
+  AnimationClip swing;
+  swing.name = "HammerHit";
+  swing.deactivateAtEnd = true;
+  swing.rotation = {{0, {0, 0, 40}}, {0.15f, {0, 0, -20}}, {0.25f, {0, 0, 0}}, {0.5f, {0, 0, 0}}};
+  booster.hammerAnimation = booster.hammerObj.AddComponent<LegacyAnimation>();
+  booster.hammerAnimation->clips.push_back(swing);
+  booster.hammerObj.SetActive(false);
+
+  // The sword is put at the start of the row; its blade sweeps across it, breaking blocks as it passes,
+  // and shrinks away at the far side.
+  booster.swordObj = SceneObject::Create("Sword", parent);
+  SceneObject blade = Sprite("Blade", booster.swordObj, "sword", 120);
+  AnimationClip sweep;
+  sweep.name = "SwordSweep";
+  sweep.position = {{0, {0, 0, 0}}, {0.7f, {17, 0, 0}}};
+  sweep.scale = {{0, {1, 1, 1}}, {0.7f, {1, 1, 1}}, {0.75f, {0, 0, 1}}};
+  booster.swordAnimation = blade.AddComponent<LegacyAnimation>();
+  booster.swordAnimation->clips.push_back(sweep);
+  booster.swordObj.SetActive(false);
+}
+
+void AuthorBoosterButtons(Ref<BoosterController> booster, SceneObject canvas, std::vector<Ref<Button>>& locked) {
+  const std::string pictures[] = {"Hammer", "Sword", "FreeMove"};
+  Ref<RichTextLabel>* labels[] = {&booster->textBoosterOneBlock, &booster->textBoosterOneRow,
+                                  &booster->textBoosterCustomBlock};
+  const BoosterType types[] = {BoosterType::ONE_BLOCK_DESTROY, BoosterType::ONE_ROW_DESTROY,
+                               BoosterType::CUSTOM_MOVE_BLOCK};
+  SceneObject bar = Panel("BoosterButtons", canvas, {0, -760}, {900, 180});
+  for (int i = 0; i < 3; ++i) {
+    SceneObject object = Panel("booster" + std::to_string(i + 1), bar, {-300.0f + 300.0f * i, 0}, {140, 140});
+    object.AddComponent<UIImage>()->sprite = SpriteId("booster_" + pictures[i]);
+    Ref<Button> button = object.AddComponent<Button>();
+    object.AddComponent<ButtonSound>();
+    const int type = static_cast<int>(types[i]);
+    button->AddListener([booster, type] {
+      if (booster) booster->OnEventUseBooster(type);
+    });
+    SceneObject outLine = Panel("OutLine", object, {0, 0}, {160, 160});
+    outLine.AddComponent<UIImage>()->sprite = SpriteId("booster_outline");
+    outLine.SetActive(false);
+    // The stock, "x3" or "AD + 2", at the button's lower right.
+    *labels[i] = Panel("Count", object, {40, -50}, {300, 80}).AddComponent<RichTextLabel>();
+    booster->rectButtonsBooster.push_back(object.GetComponent<RectTransform>());
+    booster->hintInfors.push_back({types[i], kBoosterStart, 0, 0});
+    locked.push_back(button);
+  }
+}
+
+}  // namespace
+
+Ref<GridEffect> AuthorBoosterContent(SceneObject world, SceneObject canvas, Ref<MakeBoardLevel> small,
+                                     Ref<MakeBoardLevel> large, std::vector<Ref<Button>>& locked) {
+  SceneObject object = SceneObject::Create("BoosterController");
+  Ref<BoosterController> booster = object.AddComponent<BoosterController>();
+  Ref<GridEffect> grid = object.AddComponent<GridEffect>();
+  AuthorGridMarkers(*grid, SceneObject::Create("GridMarkers", world));
+  AuthorBoosterEffects(*booster, world);
+  AuthorBoosterButtons(booster, canvas, locked);
+  booster->board8x10 = small;
+  booster->board10x12 = large;
+  booster->boardBoosterSelectedBlock = Sprite("BoardBoosterSelected", world, "board_booster_selected", -1);
+  booster->boardBoosterSelectedBlock.SetActive(false);
+  return grid;
+}
