@@ -1,0 +1,41 @@
+#include "app/authoring.h"
+
+#include "platform/rect_transform.h"
+#include "platform/sprite_renderer.h"
+#include "platform/ui_image.h"
+
+namespace authoring {
+
+SceneObject Sprite(const std::string& name, SceneObject parent, const std::string& sprite, int sorting) {
+  SceneObject object = SceneObject::Create(name, parent);
+  Ref<SpriteRenderer> renderer = object.AddComponent<SpriteRenderer>();
+  renderer->sprite = SpriteId(sprite);
+  renderer->sortingOrder = sorting;
+  return object;
+}
+
+SceneObject Panel(const std::string& name, SceneObject parent, Vec2 position, Vec2 size) {
+  SceneObject object = SceneObject::Create(name, parent);
+  Ref<RectTransform> rect = object.AddComponent<RectTransform>();
+  rect->anchoredPosition = position;
+  rect->sizeDelta = size;
+  return object;
+}
+
+Ref<RichTextLabel> RichLabel(const std::string& name, SceneObject parent, Vec2 position, const std::string& text) {
+  Ref<RichTextLabel> label = Panel(name, parent, position, {300, 80}).AddComponent<RichTextLabel>();
+  label->SetText(text);
+  return label;
+}
+
+Ref<TextLabel> Label(const std::string& name, SceneObject parent, Vec2 position) {
+  return Panel(name, parent, position, {300, 80}).AddComponent<TextLabel>();
+}
+
+Ref<Button> MakeButton(const std::string& name, SceneObject parent, Vec2 position, const std::string& image) {
+  SceneObject object = Panel(name, parent, position, {140, 140});
+  object.AddComponent<UIImage>()->sprite = SpriteId(image);
+  return object.AddComponent<Button>();
+}
+
+}  // namespace authoring
