@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "app/board_picture.h"
 #include "boosters/grid_effect.h"
 #include "game/block_obj.h"
 #include "game/playing_controller.h"
+#include "platform/button.h"
 #include "platform/engine.h"
+#include "platform/legacy_animation.h"
 #include "platform/prefs_store.h"
+#include "platform/rich_text_label.h"
 #include "tests/kit/game_fixture.h"
 
 namespace {
@@ -17,7 +22,148 @@ class BoosterControllerTest : public ::testing::Test {
  protected:
   GameFixture game;
   BoosterController& booster() { return *BoosterController::instance; }
+  BoosterController::HintInfor& Entry(int index) { return booster().hintInfors[index]; }
+  // Presses the authored button `booster1` … `booster3`, as the player does.
+  void Press(int number) {
+    SceneObject button = SceneObject::FindByName("booster" + std::to_string(number));
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button.GetComponent<Button>()->Click());
+  }
+  // The buttons that have the selected look, once their scale animation has ended.
+  std::vector<int> SelectedButtons() {
+    std::vector<int> selected;
+    for (int i = 0; i < 3; ++i) {
+      const SceneObject button = booster().rectButtonsBooster[i]->gameObject();
+      const bool outlined = button.Find("OutLine").activeSelf();
+      EXPECT_FLOAT_EQ(button.localScale().x, outlined ? 1.12f : 1) << i;
+      if (outlined) selected.push_back(i);
+    }
+    return selected;
+  }
 };
+
+TEST_F(BoosterControllerTest, StocksStartAtTheAuthoredValuesAndAreReadPerKey) {
+  PrefsStore& prefs = game.headless().engine().prefs();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Entry(i).current, Entry(i).start);
+    EXPECT_EQ(Entry(i).start, 3);
+  }
+  EXPECT_FALSE(prefs.HasKey("CUSTOM_MOVE_BLOCK"));
+  booster().CompleteUsedBooster(3);
+  EXPECT_EQ(prefs.GetInt("CUSTOM_MOVE_BLOCK", -1), 2);
+
+  prefs.SetInt("ONE_ROW_DESTROY", 7);
+  prefs.SetInt("ONE_BLOCK_DESTROY", 0);
+  booster().LoadHintInfor();
+  booster().UpdateTexNumberBooster();
+  EXPECT_EQ(Entry(0).current, 0);
+  EXPECT_EQ(Entry(1).current, 7);
+  EXPECT_EQ(Entry(2).current, 2);
+  EXPECT_EQ(booster().textBoosterOneBlock->text(), "AD + 2");
+  EXPECT_EQ(booster().textBoosterOneRow->text(), "x7");
+  EXPECT_EQ(booster().textBoosterCustomBlock->text(), "x2");
+}
+
+TEST_F(BoosterControllerTest, ButtonsArmReArmAndAnEmptyButtonDisarms) {
+  struct Step {
+    int press;
+    BoosterType armed;
+    bool overlay;
+    std::vector<int> selected;
+  };
+  Entry(0).current = 0;
+  Entry(0).adsCanGet = 0;
+  const Step steps[] = {
+      {2, BoosterType::ONE_ROW_DESTROY, false, {1}},
+      {3, BoosterType::CUSTOM_MOVE_BLOCK, true, {2}},
+      {3, BoosterType::CUSTOM_MOVE_BLOCK, true, {2}},
+      // The overlay belongs to the free move only.
+      {2, BoosterType::ONE_ROW_DESTROY, false, {1}},
+      {3, BoosterType::CUSTOM_MOVE_BLOCK, true, {2}},
+      // No charge and no advertisement left: nothing is armed, not even the booster armed before.
+      {1, BoosterType::NONE, false, {}},
+  };
+  for (const Step& step : steps) {
+    Press(step.press);
+    game.RunSeconds(0.3);
+    EXPECT_EQ(booster().GetBoosterType(), step.armed) << step.press;
+    EXPECT_EQ(booster().boardBoosterSelectedBlock.activeSelf(), step.overlay) << step.press;
+    EXPECT_EQ(SelectedButtons(), step.selected) << step.press;
+    EXPECT_EQ(booster().currentBooster, step.press - 1);
+  }
+  // Arming takes no charge.
+  EXPECT_EQ(Entry(1).current, 3);
+  EXPECT_EQ(Entry(2).current, 3);
+}
+
+TEST_F(BoosterControllerTest, TwoFingersOnTheScreenIgnoreTheButtons) {
+  game.headless().SetTouches(2);
+  game.Step();
+  Press(1);
+  game.RunSeconds(0.3);
+  EXPECT_EQ(booster().GetBoosterType(), BoosterType::NONE);
+  EXPECT_EQ(booster().currentBooster, -1);
+  EXPECT_TRUE(SelectedButtons().empty());
+}
+
+TEST_F(BoosterControllerTest, RestartDisarmsAndGivesBackTheAdvertisementCharges) {
+  Entry(0).current = 0;
+  Entry(0).adsCanGet = 0;
+  booster().UpdateTexNumberBooster();
+  EXPECT_EQ(booster().textBoosterOneBlock->text(), "AD + 0");
+  Press(2);
+
+  booster().Restart();
+
+  EXPECT_EQ(booster().GetBoosterType(), BoosterType::NONE);
+  EXPECT_EQ(booster().textBoosterOneBlock->text(), "AD + 2");
+  EXPECT_EQ(Entry(0).current, 0);
+  EXPECT_EQ(game.headless().engine().prefs().GetInt("ONE_BLOCK_DESTROY", -1), -1);
+}
+
+// The hammer strikes the tapped block; the sword sweeps the tapped row from its start at x = -5. Either
+// takes one charge, disarms, and its object goes when the authored animation ends.
+struct EffectCase {
+  int button;
+  std::vector<std::string> before;
+  Vec2 tap;
+  std::vector<std::string> after;
+  Vec3 effectAt;
+};
+
+class BoosterEffectTest : public BoosterControllerTest, public ::testing::WithParamInterface<EffectCase> {};
+
+TEST_P(BoosterEffectTest, TappedTargetGoesWithItsEffect) {
+  const EffectCase& c = GetParam();
+  game.SetUpBoard(c.before);
+  Press(c.button);
+  game.Tap(c.tap);
+  const bool hammer = c.button == 1;
+  const SceneObject effect = hammer ? booster().hammerObj : booster().swordObj;
+  const Ref<LegacyAnimation> animation = hammer ? booster().hammerAnimation : booster().swordAnimation;
+  EXPECT_EQ(BoardPicture::ReadGrid(static_cast<int>(c.after.size())), c.after);
+  EXPECT_TRUE(effect.activeSelf());
+  EXPECT_EQ(effect.position(), c.effectAt);
+  EXPECT_TRUE(animation->isPlaying());
+  EXPECT_EQ(booster().GetBoosterType(), BoosterType::NONE);
+  EXPECT_EQ(Entry(c.button - 1).current, 2);
+  EXPECT_EQ(game.headless().engine().prefs().GetInt(hammer ? "ONE_BLOCK_DESTROY" : "ONE_ROW_DESTROY", -1), 2);
+
+  ASSERT_TRUE(game.RunUntilPlay());
+  EXPECT_FALSE(animation->isPlaying());
+  // The sword's blade has crossed the whole row and shrunk away; the hammer has gone.
+  if (hammer) {
+    EXPECT_FALSE(effect.activeSelf());
+  } else {
+    EXPECT_GT(animation->gameObject().position().x, 9);
+    EXPECT_FLOAT_EQ(animation->gameObject().localScale().x, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HammerAndSword, BoosterEffectTest,
+    ::testing::Values(EffectCase{1, {"<=>.....", "<>.o.<=>"}, {3.2f, 0}, {"<=>.....", "<>...<=>"}, {3.5f, 0, 0}},
+                      EffectCase{2, {"...<=>..", "<>.o.<=>"}, {6, 0.2f}, {"...<=>..", "........"}, {-5, 0, 0}}));
 
 TEST_F(BoosterControllerTest, DisarmingClearsTheTargetHidesTheOverlayAndRestoresTheButtons) {
   game.SetUpBoard({"<>......"});
