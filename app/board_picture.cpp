@@ -164,6 +164,11 @@ std::vector<std::string> BoardPicture::ReadGrid(int rows) {
   const PlayingController& controller = *PlayingController::instance;
   std::vector<std::string> lines;
   for (int row = RowsToRead(rows) - 1; row >= 0; --row) {
+    // Before the first game the grid has no rows yet: the board reads empty.
+    if (row >= static_cast<int>(controller.gridInGame.size())) {
+      lines.push_back(std::string(static_cast<std::size_t>(PlayingController::gridWidth), '.'));
+      continue;
+    }
     std::string line;
     for (const GridCell& cell : controller.gridInGame[row].gridList) {
       Ref<BlockObj> block = cell.Block();
@@ -200,6 +205,10 @@ std::vector<std::string> BoardPicture::ReadBlocks(int rows) {
 bool BoardPicture::Replace(const std::vector<std::string>& picture, std::string& problem) {
   PlayingController& controller = *PlayingController::instance;
   const int width = PlayingController::gridWidth;
+  if (static_cast<int>(controller.gridInGame.size()) != PlayingController::gridHeight) {
+    problem = "there is no board yet: start a game first";
+    return false;
+  }
   if (static_cast<int>(picture.size()) > PlayingController::gridHeight) {
     problem = "the board has " + std::to_string(PlayingController::gridHeight) + " rows, the layout " +
               std::to_string(picture.size());
