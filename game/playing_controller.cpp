@@ -4,10 +4,9 @@
 #include <cassert>
 #include <cmath>
 #include <string>
-#include <string_view>
 #include <utility>
-#include <variant>
 
+#include "analytics/game_analytics.h"
 #include "boosters/booster_controller.h"
 #include "boosters/tutorial_manager.h"
 #include "game/block_controller.h"
@@ -20,6 +19,7 @@
 #include "platform/log.h"
 #include "platform/physics_2d.h"
 #include "platform/prefs_store.h"
+#include "platform/routine_scheduler.h"
 #include "platform/sprite_renderer.h"
 #include "platform/tween.h"
 #include "ui/popup_controller.h"
@@ -48,12 +48,17 @@ constexpr float kShadowAlpha = 0.4f;
 constexpr int kDefaultLayerMask = 1 << 0;
 constexpr int kFreeMoveSortingOrder = 7;
 
-using GameEventValue = std::variant<int, float>;
-using GameEventArgs = std::vector<std::pair<std::string_view, GameEventValue>>;
+constexpr float kTimeStopDelay = 0.5f;
+constexpr float kMenuCleanUpDelay = 0.15f;
 
-// Seam: game events go to GameAnalytics.OnCustomEvent(name, args) once the analytics hub is part of the
-// build; until then they are dropped here, and only here.
-void SendGameEvent(std::string_view /*name*/, const GameEventArgs& /*args*/) {}
+using Velmora::GameAnalytics;
+
+// The parameters of the events that close a game: play time and score.
+GameAnalytics::Args TimeAndScore(float time, int score) {
+  return {std::string("time"), time, std::string("score"), score};
+}
+
+bool IsRunning(RoutineHandle handle) { return handle && Engine::Current().routines().IsRunning(handle); }
 
 BlockObj& BlockOf(const SceneObject& object) {
   Ref<BlockObj> block = object.GetComponent<BlockObj>();
@@ -81,8 +86,8 @@ void PlayingController::Start() {
   PopupController::instance->AddSetUpWhenPlay(*this);
   currentGameState = GameState::NONE;
   game_total = Engine::Current().prefs().GetInt("game_total", 0);
-  SendGameEvent("game_launch", {});
-  SendGameEvent("game_total", {{"count", game_total}});
+  GameAnalytics::OnCustomEvent("game_launch", {});
+  GameAnalytics::OnCustomEvent("game_total", {std::string("count"), game_total});
 }
 
 void PlayingController::Update() { SelectedAndDragBlock(); }
@@ -155,12 +160,12 @@ FrameRoutine PlayingController::ManualUpdate() {
         break;
       case BlockState::RESTART_GAME:
         // The request stays until ClearAllDataBeginGame resets it; the lock keeps it from being replaced.
-        StartRoutine(DeleteAllBlock(0.1f, 0, true));
+        StartSweep(0.1f, 0, true);
         co_await SecondsWait{2};
         ClearAllDataBeginGame(true, true);
         break;
       case BlockState::SECOND_CHANCE:
-        StartRoutine(DeleteAllBlock(0.1f, gridWidth / 2, true));
+        StartSweep(0.1f, gridWidth / 2, true);
         blockState = BlockState::NONE;
         co_await SecondsWait{0.8f};
         UpdateAllGridInGame(0.02f);
@@ -173,7 +178,7 @@ FrameRoutine PlayingController::ManualUpdate() {
         blockState = BlockState::NONE;
         break;
       case BlockState::TUTORIAL:
-        TutorialManager::instance->StartRoutine(TutorialManager::instance->CreateBlockTutorialStep2());
+        tutorialRows_ = TutorialManager::instance->StartRoutine(TutorialManager::instance->CreateBlockTutorialStep2());
         blockState = BlockState::NONE;
         break;
       case BlockState::NONE:
@@ -552,7 +557,7 @@ void PlayingController::NewGame() {
   Engine::Current().prefs().SetInt("game_total", game_total);
   Log::Info("New Game : " + std::to_string(game_total));
   game_start_time = static_cast<float>(Time::realtimeSinceStartup());
-  SendGameEvent("game_start", {{"index", game_total}});
+  GameAnalytics::OnCustomEvent("game_start", {std::string("index"), game_total});
   ClearAllDataBeginGame(true, true);
 }
 
@@ -562,6 +567,7 @@ void PlayingController::ClearAllDataBeginGame(bool newGame, bool resetScore) {
   tutorialStep2 = false;
   prevUpdateBlockState = false;
   pauseGame = false;
+  CancelPendingTimeStop();
   currentGameState = GameState::NONE;
   blockState = BlockState::NONE;
   selectedBlock = {};
@@ -580,7 +586,7 @@ void PlayingController::ClearAllDataBeginGame(bool newGame, bool resetScore) {
     }
   }
   BlocksInGame.clear();
-  if (newGame) StartRoutine(CreateBlockBeginGame());
+  if (newGame) openingRows_ = StartRoutine(CreateBlockBeginGame());
 }
 
 FrameRoutine PlayingController::CreateBlockBeginGame() {
@@ -631,9 +637,9 @@ void PlayingController::MoveNextLine(bool updateGridIngame) {
 
 void PlayingController::GameOver() {
   Log::Info("Game Over: " + std::to_string(game_total));
-  StartRoutine(DeleteAllBlock(0.02f, 0, true));
+  StartSweep(0.02f, 0, true);
   Timer::Schedule(*this, 2, [] { PopupController::instance->ShowGameOverPopUp(); });
-  SendGameEvent("game_over", {{"time", game_play_time()}, {"score", currentScore}});
+  GameAnalytics::OnCustomEvent("game_over", TimeAndScore(game_play_time(), currentScore));
 }
 
 FrameRoutine PlayingController::DeleteAllBlock(float waitTime, int limit, bool useEffect) {
@@ -656,12 +662,68 @@ FrameRoutine PlayingController::DeleteAllBlock(float waitTime, int limit, bool u
 
 void PlayingController::RestartGame() {
   currentGameState = GameState::OTHER_SCREEN;
+  // Opening rows still rising would restart the board routine in the middle of the restart.
+  StopOpeningRows();
   ResetManualUpdate();
   SetBlockState(BlockState::RESTART_GAME);
   prevUpdateBlockState = true;
-  SendGameEvent("game_restart", {{"time", game_play_time()}, {"score", currentScore}});
+  GameAnalytics::OnCustomEvent("game_restart", TimeAndScore(game_play_time(), currentScore));
+}
+
+void PlayingController::GoToMainMenu() {
+  currentGameState = GameState::OTHER_SCREEN;
+  CancelPendingTimeStop();
+  Timer::Schedule(*this, kMenuCleanUpDelay, [this] {
+    SetBlockState(BlockState::NONE);
+    if (routineUpdate) StopRoutine(routineUpdate);
+    routineUpdate = {};
+    StopOpeningRows();
+    StartSweep(0.02f, 0, false);
+    ClearAllDataBeginGame(false, true);
+  });
+  GameAnalytics::OnCustomEvent("game_pass", TimeAndScore(game_play_time(), currentScore));
+}
+
+void PlayingController::PauseGame(bool visible) {
+  pauseGame = visible;
+  Time::SetTimeScale(1);
+  // A stop still pending from an earlier pause must not freeze the game once it has been resumed.
+  CancelPendingTimeStop();
+  if (visible) {
+    pendingTimeStop_ = StartRoutine(StopTimeAfterPause());
+    currentGameState = GameState::WATING;
+  } else {
+    currentGameState = GameState::PLAY;
+  }
+}
+
+FrameRoutine PlayingController::StopTimeAfterPause() {
+  co_await SecondsWait{kTimeStopDelay};
+  Time::SetTimeScale(0);
+}
+
+void PlayingController::CancelPendingTimeStop() {
+  if (pendingTimeStop_) StopRoutine(pendingTimeStop_);
+  pendingTimeStop_ = {};
+}
+
+void PlayingController::StartSweep(float waitTime, int limit, bool useEffect) {
+  sweeps_.erase(std::remove_if(sweeps_.begin(), sweeps_.end(), [](RoutineHandle h) { return !IsRunning(h); }),
+                sweeps_.end());
+  const RoutineHandle sweep = StartRoutine(DeleteAllBlock(waitTime, limit, useEffect));
+  if (sweep) sweeps_.push_back(sweep);
+}
+
+void PlayingController::StopOpeningRows() {
+  if (openingRows_) StopRoutine(openingRows_);
+  openingRows_ = {};
 }
 
 float PlayingController::game_play_time() const {
   return static_cast<float>(Time::realtimeSinceStartup()) - game_start_time;
+}
+
+bool PlayingController::BoardWorkUnderWay() const {
+  return IsRunning(openingRows_) || IsRunning(tutorialRows_) ||
+         std::any_of(sweeps_.begin(), sweeps_.end(), [](RoutineHandle h) { return IsRunning(h); });
 }

@@ -107,11 +107,24 @@ class PlayingController : public Component<PlayingController>, public ISetUpWhen
   void GameOver();
   FrameRoutine DeleteAllBlock(float waitTime, int limit, bool useEffect);
   void RestartGame();
+  void GoToMainMenu();
+  void PauseGame(bool visible);
   // Seconds of real time since the last NewGame.
   float game_play_time() const;
+  // A sweep, the opening rows or the lesson's second-step rows are still running.
+  bool BoardWorkUnderWay() const;
 
  private:
   void ResetScore();
   void ShowScoreLabels();
   static int BestScoreOfCurrentBoard();
+  void StartSweep(float waitTime, int limit, bool useEffect);
+  void StopOpeningRows();
+  void CancelPendingTimeStop();
+  FrameRoutine StopTimeAfterPause();
+
+  RoutineHandle openingRows_;
+  RoutineHandle tutorialRows_;
+  std::vector<RoutineHandle> sweeps_;
+  RoutineHandle pendingTimeStop_;
 };

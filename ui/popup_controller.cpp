@@ -2,12 +2,15 @@
 
 #include <string>
 
+#include "ads/ad_manager.h"
 #include "boosters/booster_controller.h"
 #include "game/block_controller.h"
 #include "game/data_in_game.h"
 #include "game/playing_controller.h"
 #include "platform/engine.h"
+#include "platform/input_state.h"
 #include "ui/sound_controller.h"
+#include "ui/timer.h"
 
 bool PopupController::isBoard8x8 = true;
 Ref<PopupController> PopupController::instance;
@@ -22,9 +25,17 @@ const bool resetRegistered = [] {
   return true;
 }();
 
+constexpr int kOffersPerGame = 2;
+constexpr float kReplayLockSeconds = 5;
+
+using Velmora::AdManager;
+
 void SetActiveIfAny(SceneObject object, bool active) {
   if (object) object.SetActive(active);
 }
+
+// A second finger on the screen is taken for a slip, not a press.
+bool TwoFingersDown() { return Input::touchCount() >= 2; }
 
 }  // namespace
 
@@ -50,15 +61,66 @@ void PopupController::OnEventStart() {
   for (const Ref<ISetUpWhenPlay>& play : setUpWhenPlays) {
     if (play) play->SetUp();
   }
-  secondChance = 2;
+  secondChance = kOffersPerGame;
   watchAdSecondChance = false;
   PlayingController::instance->NewGame();
 }
 
+void PopupController::OnEventPause(bool visible) {
+  if (TwoFingersDown()) return;
+  SetActiveIfAny(pausePopup, visible);
+  PlayingController::instance->PauseGame(visible);
+}
+
+void PopupController::OnEventRestart() {
+  if (TwoFingersDown()) return;
+  // The restart does not wait for the advertisement.
+  if (AdManager::IsInterstitialReady()) AdManager::ShowInterstitial("RestartGame", -1);
+  BoosterController::instance->Restart();
+  PlayingController::instance->RestartGame();
+  secondChance = kOffersPerGame;
+  watchAdSecondChance = false;
+}
+
+void PopupController::OnEventButtonReplayInPlaying(Button& button) {
+  if (PlayingController::instance->BlockDrag()) return;
+  button.interactable = false;
+  Timer::Schedule(*this, kReplayLockSeconds, [target = Ref<Button>(&button)] {
+    if (target) target->interactable = true;
+  });
+}
+
+void PopupController::OnEventMainMenu() {
+  SetActiveIfAny(canvasMain, true);
+  Time::SetTimeScale(1);
+  PlayingController::instance->GoToMainMenu();
+}
+
 void PopupController::GameOver() {
-  // Seam: the second-chance offer (AdManager.IsRewardedVideoReady with an offer left, then the
-  // SecondChance popup) comes with the ad manager. Without a ready video the game ends at once.
+  // The offer is used up as soon as it is shown, taken or not.
+  if (AdManager::IsRewardedVideoReady() && secondChance >= 1 && secondChancePopup) {
+    --secondChance;
+    secondChancePopup->gameObject().SetActive(true);
+    secondChancePopup->Show();
+    return;
+  }
   PlayingController::instance->GameOver();
+}
+
+bool PopupController::OnEventWatchAdsSecondChance() {
+  if (!AdManager::IsRewardedVideoReady()) return false;
+  watchAdSecondChance = true;
+  return AdManager::ShowRewardedVideo("SecondChance", [self = Ref<PopupController>(this)](bool rewarded) {
+    // A start or restart since the request dropped this offer: its result no longer belongs to the game.
+    if (!self || !self->watchAdSecondChance) return;
+    self->watchAdSecondChance = false;
+    if (rewarded) {
+      PlayingController::instance->SecondChance();
+    } else if (!self->secondChancePopup || !self->secondChancePopup->gameObject().activeSelf()) {
+      // The offer was closed when the player accepted, so no countdown is left to end the game.
+      self->OnEventGameEnd();
+    }
+  });
 }
 
 void PopupController::OnEventGameEnd() { PlayingController::instance->GameOver(); }

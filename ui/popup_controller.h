@@ -2,14 +2,16 @@
 
 #include <vector>
 
+#include "platform/button.h"
 #include "platform/component_ref.h"
 #include "platform/rich_text_label.h"
 #include "platform/scene_component.h"
 #include "platform/scene_object.h"
 #include "ui/i_set_up_when_play.h"
+#include "ui/second_chance.h"
 
-// The screen flow around a game: the board choice, the start of a game, the end of a game and its
-// game-over screen.
+// The screen flow around a game: the board choice, the start of a game, pause, restart, the way back to
+// the menu, and the end of a game with its second-chance offer and its game-over screen.
 class PopupController : public Component<PopupController> {
  public:
   static constexpr int WIDTH_BOARD_1 = 8;
@@ -19,6 +21,7 @@ class PopupController : public Component<PopupController> {
   static bool isBoard8x8;
   static Ref<PopupController> instance;
 
+  Ref<SecondChance> secondChancePopup;
   SceneObject pausePopup;
   SceneObject gameOverPopup;
   Ref<RichTextLabel> scoreGameOver;
@@ -36,8 +39,14 @@ class PopupController : public Component<PopupController> {
   void AddSetUpWhenPlay(ISetUpWhenPlay& play);
   void OnEventChangeBoard(bool Board8x8);
   void OnEventStart();
+  void OnEventPause(bool visible);
+  void OnEventRestart();
+  void OnEventButtonReplayInPlaying(Button& button);
+  void OnEventMainMenu();
   // The stack reached the top: offer a second chance, or end the game.
   void GameOver();
+  // True when a video (or its substitute) was started, so the popup's controls may close the offer.
+  bool OnEventWatchAdsSecondChance();
   void OnEventGameEnd();
   void ShowGameOverPopUp();
 };

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/component_ref.h"
+#include "platform/frame_routine.h"
+#include "platform/rich_text_label.h"
+#include "platform/scene_component.h"
+#include "platform/scene_object.h"
+#include "platform/ui_image.h"
+
+// The offer to go on after a lost game: a digit and a fill count five seconds down, after a first second
+// at full time, and the game ends when they run out.
+class SecondChance : public Component<SecondChance> {
+ public:
+  Ref<RichTextLabel> durationText;
+  SceneObject popupSecondChance;
+  Ref<UIImage> fillSecondChance;
+  float duration = 0;
+  float timeSecondChance = 5;
+  bool isUpdate = false;
+
+  void Update() override;
+
+  void Show();
+  void OnEventReset();
+
+ private:
+  FrameRoutine CountDown();
+  void ShowTime(float seconds, float fill);
+
+  RoutineHandle countDown_;
+};
