@@ -230,4 +230,30 @@ TEST_F(BoosterControllerTest, FreePlacesStartAtEachFreeStretchEveryWidthCells) {
   for (const SceneObject& marker : booster().gridEffect->blocksGridType2) EXPECT_FALSE(marker.activeSelf());
 }
 
+TEST_F(BoosterControllerTest, FreeMoveShowsItsPlacesWhileTheBlockIsHeldAndHidesThemOnTheDrop) {
+  game.SetUpBoard({"<>......", "<=>.o..."});
+  Press(3);
+  EXPECT_TRUE(booster().boardBoosterSelectedBlock.activeSelf());
+  const auto shownMarkers = [this] {
+    int shown = 0;
+    for (const SceneObject& marker : booster().gridEffect->blocksGridType2) shown += marker.activeSelf() ? 1 : 0;
+    return shown;
+  };
+
+  game.PointerDown({0.2f, 1});
+  game.Step();
+  EXPECT_EQ(shownMarkers(), static_cast<int>(booster().gridsPosition.size()));
+  EXPECT_EQ(booster().gridsPosition.front(), (Vec3{5, 0, 0}));
+  game.PointerMove({5.2f, 0});
+  game.Step();
+  game.PointerUp({5.2f, 0});
+  game.Step();
+
+  EXPECT_EQ(shownMarkers(), 0);
+  EXPECT_EQ(BoardPicture::ReadBlocks(2), (std::vector<std::string>{"........", "<=>.o<>."}));
+  EXPECT_EQ(booster().textBoosterCustomBlock->text(), "x2");
+  EXPECT_FALSE(booster().boardBoosterSelectedBlock.activeSelf());
+  EXPECT_EQ(booster().GetBoosterType(), BoosterType::NONE);
+}
+
 }  // namespace
