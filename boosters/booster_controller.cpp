@@ -107,8 +107,9 @@ void BoosterController::EarnByAdvertisement(int index) {
   if (adRequestPending_) return;
   const bool rewarded = Velmora::AdManager::IsRewardedVideoReady();
   if (!rewarded && !Velmora::AdManager::IsInterstitialReady()) return;
-  if (Ref<UIManager> ui = UIManager::Instance())
+  if (Ref<UIManager> ui = UIManager::Instance()) {
     ui->ShowMessage("Please wait for the advertisement to load...", false, 1);
+  }
   adRequestPending_ = true;
   const std::string scene = "UseBooster" + std::to_string(index);
   const Ref<BoosterController> self(this);
