@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/authoring.h"
 #include "boosters/booster_controller.h"
 #include "boosters/grid_effect.h"
 #include "boosters/make_board_level.h"
@@ -10,30 +11,16 @@
 #include "platform/legacy_animation.h"
 #include "platform/rect_transform.h"
 #include "platform/rich_text_label.h"
-#include "platform/sprite_renderer.h"
 #include "platform/ui_image.h"
 #include "ui/button_sound.h"
 #include "ui/popup_controller.h"
 
 namespace {
 
+using authoring::Panel;
+using authoring::Sprite;
+
 constexpr int kBoosterStart = 3;
-
-SceneObject Sprite(const std::string& name, SceneObject parent, const std::string& sprite, int sorting) {
-  SceneObject object = SceneObject::Create(name, parent);
-  Ref<SpriteRenderer> renderer = object.AddComponent<SpriteRenderer>();
-  renderer->sprite = SpriteId(sprite);
-  renderer->sortingOrder = sorting;
-  return object;
-}
-
-SceneObject Panel(const std::string& name, SceneObject parent, Vec2 position, Vec2 size) {
-  SceneObject object = SceneObject::Create(name, parent);
-  Ref<RectTransform> rect = object.AddComponent<RectTransform>();
-  rect->anchoredPosition = position;
-  rect->sizeDelta = size;
-  return object;
-}
 
 void AuthorGridMarkers(GridEffect& effect, SceneObject parent) {
   SceneObject* templates[] = {&effect.block_type_1, &effect.block_type_2, &effect.block_type_3, &effect.block_type_4,
@@ -92,9 +79,9 @@ void AuthorBoosterButtons(Ref<BoosterController> booster, SceneObject canvas, st
                                BoosterType::CUSTOM_MOVE_BLOCK};
   SceneObject bar = Panel("BoosterButtons", canvas, {0, -760}, {900, 180});
   for (int i = 0; i < 3; ++i) {
-    SceneObject object = Panel("booster" + std::to_string(i + 1), bar, {-300.0f + 300.0f * i, 0}, {140, 140});
-    object.AddComponent<UIImage>()->sprite = SpriteId("booster_" + pictures[i]);
-    Ref<Button> button = object.AddComponent<Button>();
+    Ref<Button> button = authoring::MakeButton("booster" + std::to_string(i + 1), bar, {-300.0f + 300.0f * i, 0},
+                                               "booster_" + pictures[i]);
+    SceneObject object = button->gameObject();
     object.AddComponent<ButtonSound>();
     const int type = static_cast<int>(types[i]);
     button->AddListener([booster, type] {
@@ -104,7 +91,7 @@ void AuthorBoosterButtons(Ref<BoosterController> booster, SceneObject canvas, st
     outLine.AddComponent<UIImage>()->sprite = SpriteId("booster_outline");
     outLine.SetActive(false);
     // The stock, "x3" or "AD + 2", at the button's lower right.
-    *labels[i] = Panel("Count", object, {40, -50}, {300, 80}).AddComponent<RichTextLabel>();
+    *labels[i] = authoring::RichLabel("Count", object, {40, -50}, "");
     booster->rectButtonsBooster.push_back(object.GetComponent<RectTransform>());
     booster->hintInfors.push_back({types[i], kBoosterStart, 0, 0});
     locked.push_back(button);
