@@ -1,53 +1,41 @@
 #include <cstdio>
+#include <fstream>
+#include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "platform/frame_routine.h"
-#include "platform/headless/headless_engine.h"
-#include "platform/routine_scheduler.h"
-#include "platform/scene.h"
-#include "platform/scene_component.h"
+#include "app/sim_options.h"
+#include "app/sim_runner.h"
 
 namespace {
 
-// A few objects that drift and pulse, driven by per-frame hooks and routines: the engine's headless demo.
-class Drifter : public Component<Drifter> {
- public:
-  void Update() override {
-    Vec3 position = gameObject().position();
-    position.x += Time::deltaTime();
-    gameObject().SetPosition(position);
-  }
-};
-
-FrameRoutine Countdown(int& beats) {
-  for (int i = 0; i < 3; ++i) {
-    co_await SecondsWait{0.5f};
-    ++beats;
-    std::printf("beat %d at t=%.2f\n", beats, Time::time());
-  }
+void PrintUsage() {
+  std::fprintf(stderr,
+               "usage: shiftstack sim [--seed N] [--prefs FILE] [--date YYYY-MM-DDTHH:MM:SS] [--script FILE] "
+               "[--trace]\n"
+               "  plays a script of commands on the game, headless, and prints what happens\n");
 }
 
-int RunDemo() {
-  HeadlessEngine headless;
-  int beats = 0;
-  SceneObject first;
-  for (int i = 0; i < 5; ++i) {
-    SceneObject object = SceneObject::Create("drifter_" + std::to_string(i));
-    Ref<Drifter> drifter = object.AddComponent<Drifter>();
-    if (i == 0) {
-      first = object;
-      drifter->StartRoutine(Countdown(beats));
+int RunSim(const std::vector<std::string>& args) {
+  std::string problem;
+  auto options = SimOptions::Parse(args, problem);
+  if (!options) {
+    std::fprintf(stderr, "shiftstack sim: %s\n", problem.c_str());
+    PrintUsage();
+    return 2;
+  }
+  std::ifstream file;
+  if (options->scriptFile) {
+    file.open(*options->scriptFile);
+    if (!file) {
+      std::fprintf(stderr, "shiftstack sim: cannot read the script '%s'\n", options->scriptFile->c_str());
+      return 2;
     }
   }
-  headless.RunSeconds(2.0);
-  std::printf("frames=%llu time=%.2f objects=%zu routines=%zu x=%.2f\n",
-              static_cast<unsigned long long>(Time::frameCount()), Time::time(),
-              headless.engine().scene().ObjectCount(), headless.engine().routines().Count(), first.position().x);
-  return beats == 3 ? 0 : 1;
+  SimRunner runner(*options, std::cout);
+  return runner.Run(options->scriptFile ? static_cast<std::istream&>(file) : std::cin);
 }
-
-void PrintUsage() { std::fprintf(stderr, "usage: shiftstack demo\n"); }
 
 }  // namespace
 
@@ -57,7 +45,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string_view command = argv[1];
-  if (command == "demo") return RunDemo();
+  if (command == "sim") return RunSim(std::vector<std::string>(argv + 2, argv + argc));
   PrintUsage();
   return 2;
 }

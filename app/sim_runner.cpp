@@ -1,0 +1,417 @@
+#include "app/sim_runner.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/board_picture.h"
+#include "app/headless_app.h"
+#include "analytics/game_analytics.h"
+#include "boosters/booster_controller.h"
+#include "game/playing_controller.h"
+#include "platform/audio_log.h"
+#include "platform/button.h"
+#include "platform/camera.h"
+#include "platform/device.h"
+#include "platform/log.h"
+#include "platform/prefs_store.h"
+#include "platform/sim/simulated_services.h"
+#include "ui/popup_controller.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int kDragFrames = 12;
+
+std::string Trim(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return "";
+  const auto last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+std::vector<std::string> SplitWords(const std::string& line) {
+  std::istringstream stream(line);
+  std::vector<std::string> words;
+  for (std::string word; stream >> word;) words.push_back(word);
+  return words;
+}
+
+std::string StripComment(const std::string& line) {
+  const auto hash = line.find('#');
+  return hash == std::string::npos ? line : line.substr(0, hash);
+}
+
+const char* StateName(GameState state) {
+  switch (state) {
+    case GameState::NONE:
+      return "NONE";
+    case GameState::WATING:
+      return "WATING";
+    case GameState::PLAY:
+      return "PLAY";
+    case GameState::OTHER_SCREEN:
+      return "OTHER_SCREEN";
+  }
+  return "NONE";
+}
+
+Json PropertyJson(const Velmora::PropertyValue& value) {
+  return std::visit(
+      [](const auto& v) -> Json {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, std::monostate>) {
+          return nullptr;
+        } else {
+          return v;
+        }
+      },
+      value);
+}
+
+}  // namespace
+
+SimRunner::SimRunner(const SimOptions& options, std::ostream& out) : options_(options), out_(out) {
+  // Everything the run reports goes to standard output; log lines only with --trace.
+  Log::SetStderrEnabled(false);
+  logSink_ = Log::AddSink([this](LogLevel level, std::string_view text) {
+    if (!options_.trace) return;
+    Json line;
+    line["level"] = Log::LevelName(level);
+    line["text"] = std::string(text);
+    Emit("log", line.dump());
+  });
+  HeadlessApp::Options appOptions;
+  appOptions.seed = options.seed;
+  if (options.prefsFile) appOptions.prefsFile = *options.prefsFile;
+  appOptions.localStartSeconds = options.localStartSeconds;
+  app_ = std::make_unique<HeadlessApp>(appOptions);
+  AudioLog::SetListener([this](const std::string& clip, float) {
+    if (!options_.trace) return;
+    Json line;
+    line["clip"] = clip;
+    Emit("sound", line.dump());
+  });
+  Velmora::GameAnalytics::SetReportObserver([this](const std::string& name, const Velmora::PropertyMap& params) {
+    Json line;
+    line["name"] = name;
+    Json values = Json::object();
+    for (const auto& [key, value] : params) values[key] = PropertyJson(value);
+    line["params"] = values;
+    Emit("event", line.dump());
+  });
+}
+
+SimRunner::~SimRunner() {
+  Velmora::GameAnalytics::SetReportObserver(nullptr);
+  app_.reset();
+  Log::RemoveSink(logSink_);
+  Log::SetStderrEnabled(true);
+}
+
+void SimRunner::Emit(const std::string& keyword, const std::string& json) { out_ << keyword << ' ' << json << '\n'; }
+
+int SimRunner::Run(std::istream& script) {
+  int lineNumber = 0;
+  std::vector<std::string> layoutRows;
+  int layoutStart = 0;
+  bool inLayout = false;
+  for (std::string raw; std::getline(script, raw);) {
+    ++lineNumber;
+    try {
+      if (inLayout) {
+        // Board rows use '#' as a block, so comments end only the command lines.
+        std::string row = Trim(raw);
+        if (row == "end") {
+          inLayout = false;
+          Layout(layoutRows);
+          layoutRows.clear();
+        } else if (!row.empty()) {
+          layoutRows.push_back(row);
+        }
+      } else {
+        Words words = SplitWords(StripComment(raw));
+        if (!words.empty() && words[0] == "layout") {
+          if (words.size() != 1) throw Failure{"layout takes no arguments"};
+          inLayout = true;
+          layoutStart = lineNumber;
+        } else if (!words.empty()) {
+          RunCommand(words);
+        }
+      }
+    } catch (const Failure& failure) {
+      Json line;
+      line["line"] = lineNumber;
+      line["text"] = failure.text;
+      Emit("error", line.dump());
+      out_.flush();
+      return 2;
+    }
+    out_.flush();
+  }
+  if (inLayout) {
+    Json line;
+    line["line"] = layoutStart;
+    line["text"] = "layout without end";
+    Emit("error", line.dump());
+    out_.flush();
+    return 2;
+  }
+  return 0;
+}
+
+namespace {
+
+float ParseNumber(const std::string& text) {
+  float value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    throw std::invalid_argument("bad number '" + text + "'");
+  }
+  return value;
+}
+
+}  // namespace
+
+void SimRunner::RunCommand(const Words& words) {
+  const std::string& command = words[0];
+  try {
+    if (command == "pref") return Pref(words);
+    EnsureStarted();
+    if (command == "wait") return Wait(words);
+    if (command == "settle") return Settle(words);
+    if (command == "click") return Click(words);
+    if (command == "tap") return Tap(words);
+    if (command == "drag") return Drag(words);
+    if (command == "press" || command == "move" || command == "release") return Pointer(words);
+    if (command == "touches") return Touches(words);
+    if (command == "ads") return Ads(words);
+    if (command == "network") return Network(words);
+    if (command == "dump") return Dump();
+  } catch (const std::invalid_argument& bad) {
+    throw Failure{bad.what()};
+  }
+  throw Failure{"unknown command '" + command + "'"};
+}
+
+void SimRunner::EnsureStarted() {
+  if (!app_->started()) app_->Start();
+}
+
+void SimRunner::Pref(const Words& words) {
+  if (app_->started()) throw Failure{"pref is allowed only before any other command"};
+  if (words.size() != 4) throw Failure{"usage: pref KEY int|float|string VALUE"};
+  PrefsStore& prefs = app_->engine().prefs();
+  const std::string& key = words[1];
+  const std::string& kind = words[2];
+  const std::string& value = words[3];
+  if (kind == "string") {
+    prefs.SetString(key, value);
+  } else if (kind == "int") {
+    int number = 0;
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (ec != std::errc() || end != value.data() + value.size()) throw Failure{"bad number '" + value + "'"};
+    prefs.SetInt(key, number);
+  } else if (kind == "float") {
+    prefs.SetFloat(key, ParseNumber(value));
+  } else {
+    throw Failure{"pref kind must be int, float or string, not '" + kind + "'"};
+  }
+}
+
+void SimRunner::Wait(const Words& words) {
+  if (words.size() != 2) throw Failure{"usage: wait S"};
+  const float seconds = ParseNumber(words[1]);
+  if (seconds < 0) throw Failure{"wait needs seconds of 0 or more"};
+  // Frames of 1/60 s: game time at time scale 1; while the game is paused, the same span of real time.
+  app_->headless().RunSeconds(seconds);
+}
+
+bool SimRunner::GameWaitsForChoiceOrPlayer() const {
+  const std::string popup = PopupName();
+  if (popup == "secondchance" || popup == "gameover") return true;
+  if (!PlayingController::instance) return false;
+  const PlayingController& controller = *PlayingController::instance;
+  return controller.currentGameState == GameState::PLAY && controller.blockState == BlockState::NONE &&
+         !controller.BoardWorkUnderWay();
+}
+
+void SimRunner::Settle(const Words& words) {
+  if (words.size() > 2) throw Failure{"usage: settle [S]"};
+  const float seconds = words.size() == 2 ? ParseNumber(words[1]) : 60.0f;
+  if (seconds < 0) throw Failure{"settle needs seconds of 0 or more"};
+  const int frames = static_cast<int>(std::lround(seconds / HeadlessEngine::kFrameSeconds));
+  for (int i = 0; i < frames && !GameWaitsForChoiceOrPlayer(); ++i) app_->headless().Step();
+}
+
+void SimRunner::Click(const Words& words) {
+  if (words.size() != 2) throw Failure{"usage: click NAME"};
+  const std::string& name = words[1];
+  SceneObject control = SceneObject::FindByName(name);
+  Ref<Button> button = control ? control.GetComponent<Button>() : Ref<Button>();
+  if (!button) throw Failure{"no control named '" + name + "'"};
+  const char* reason = nullptr;
+  if (!control.activeInHierarchy()) {
+    reason = "hidden";
+  } else if (!button->IsInteractable()) {
+    reason = "not interactive";
+  }
+  if (reason) {
+    Json line;
+    line["control"] = name;
+    line["reason"] = reason;
+    Emit("ignored", line.dump());
+    return;
+  }
+  button->Click();
+  app_->headless().Step();
+}
+
+namespace {
+
+Vec3 WorldPoint(const std::vector<std::string>& words, std::size_t at) {
+  Vec3 point{ParseNumber(words.at(at)), ParseNumber(words.at(at + 1)), 0};
+  const Camera* camera = Camera::main();
+  if (!camera) throw std::invalid_argument("the scene has no camera");
+  const Vec3 screen = camera->WorldToScreenPoint(point);
+  if (screen.x < 0 || screen.y < 0 || screen.x >= static_cast<float>(camera->pixelWidth()) ||
+      screen.y >= static_cast<float>(camera->pixelHeight())) {
+    throw std::invalid_argument("coordinates off the screen");
+  }
+  return point;
+}
+
+}  // namespace
+
+void SimRunner::Tap(const Words& words) {
+  if (words.size() != 3) throw Failure{"usage: tap X Y"};
+  const Vec3 point = WorldPoint(words, 1);
+  HeadlessEngine& headless = app_->headless();
+  headless.PressAt(point);
+  headless.Step();
+  headless.ReleaseAt(point);
+  headless.Step();
+}
+
+void SimRunner::Drag(const Words& words) {
+  if (words.size() != 5) throw Failure{"usage: drag X1 Y1 X2 Y2"};
+  const Vec3 from = WorldPoint(words, 1);
+  const Vec3 to = WorldPoint(words, 3);
+  HeadlessEngine& headless = app_->headless();
+  headless.PressAt(from);
+  headless.Step();
+  for (int i = 1; i <= kDragFrames; ++i) {
+    const float t = static_cast<float>(i) / kDragFrames;
+    headless.MoveTo(from + (to - from) * t);
+    headless.Step();
+  }
+  headless.ReleaseAt(to);
+  headless.Step();
+}
+
+void SimRunner::Pointer(const Words& words) {
+  if (words.size() != 3) throw Failure{"usage: " + words[0] + " X Y"};
+  const Vec3 point = WorldPoint(words, 1);
+  HeadlessEngine& headless = app_->headless();
+  if (words[0] == "press") {
+    headless.PressAt(point);
+  } else if (words[0] == "move") {
+    headless.MoveTo(point);
+  } else {
+    headless.ReleaseAt(point);
+  }
+  headless.Step();
+}
+
+void SimRunner::Touches(const Words& words) {
+  if (words.size() != 2) throw Failure{"usage: touches N"};
+  int count = 0;
+  auto [end, ec] = std::from_chars(words[1].data(), words[1].data() + words[1].size(), count);
+  if (ec != std::errc() || end != words[1].data() + words[1].size() || count < 0) {
+    throw Failure{"touches needs a count of 0 or more"};
+  }
+  app_->headless().SetTouches(count);
+  app_->headless().Step();
+}
+
+void SimRunner::Layout(const std::vector<std::string>& rows) {
+  EnsureStarted();
+  std::string problem;
+  if (!BoardPicture::Replace(rows, problem)) throw Failure{problem};
+  app_->headless().Step();
+}
+
+void SimRunner::Ads(const Words& words) {
+  SimulatedMobileAds& ads = app_->services().ads();
+  auto formatOf = [](const std::string& name) -> std::optional<SimAdFormat> {
+    if (name == "rewarded") return SimAdFormat::Rewarded;
+    if (name == "interstitial") return SimAdFormat::Interstitial;
+    if (name == "banner") return SimAdFormat::Banner;
+    if (name == "offerwall") return SimAdFormat::AppOpen;
+    return std::nullopt;
+  };
+  if (words.size() == 4 && words[1] == "fill") {
+    auto format = formatOf(words[2]);
+    if (!format || (words[3] != "on" && words[3] != "off")) {
+      throw Failure{"usage: ads fill rewarded|interstitial|banner|offerwall on|off"};
+    }
+    ads.SetFill(*format, words[3] == "on");
+    return;
+  }
+  if (words.size() == 4 && words[1] == "next" && words[2] == "rewarded") {
+    if (words[3] == "complete") {
+      ads.SetNextShowOutcome(SimAdFormat::Rewarded, SimShowOutcome::Complete);
+    } else if (words[3] == "close") {
+      ads.SetNextShowOutcome(SimAdFormat::Rewarded, SimShowOutcome::CloseEarly);
+    } else if (words[3] == "fail") {
+      ads.SetNextShowOutcome(SimAdFormat::Rewarded, SimShowOutcome::FailToShow);
+    } else {
+      throw Failure{"usage: ads next rewarded complete|close|fail"};
+    }
+    return;
+  }
+  throw Failure{"usage: ads fill FORMAT on|off, or ads next rewarded complete|close|fail"};
+}
+
+void SimRunner::Network(const Words& words) {
+  if (words.size() != 2 || (words[1] != "on" && words[1] != "off")) throw Failure{"usage: network on|off"};
+  const bool on = words[1] == "on";
+  app_->engine().device().reachability =
+      on ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+  app_->services().ads().SetNetworkReachable(on);
+}
+
+std::string SimRunner::PopupName() const {
+  const PopupController* popups = PopupController::instance.get();
+  if (!popups) return "none";
+  auto shown = [](SceneObject object) { return object && object.activeInHierarchy(); };
+  if (popups->secondChancePopup && shown(popups->secondChancePopup->gameObject())) return "secondchance";
+  if (shown(popups->gameOverPopup)) return "gameover";
+  if (shown(popups->pausePopup)) return "pause";
+  if (shown(popups->canvasMain)) return "menu";
+  return "none";
+}
+
+void SimRunner::Dump() {
+  Json state;
+  const PlayingController* controller = PlayingController::instance.get();
+  state["state"] = controller ? StateName(controller->currentGameState) : "NONE";
+  state["score"] = controller ? controller->currentScore : 0;
+  state["best"] = controller ? controller->highScore : 0;
+  state["combo"] = controller ? controller->comboBlockLine : 0;
+  state["board"] = controller ? BoardPicture::ReadGrid() : std::vector<std::string>{};
+  state["preview"] = controller ? BoardPicture::ReadPreview() : std::string();
+  Json boosters = Json::array();
+  if (BoosterController::instance) {
+    for (const auto& hint : BoosterController::instance->hintInfors) boosters.push_back(hint.current);
+  }
+  state["boosters"] = boosters;
+  state["popup"] = PopupName();
+  char time[32];
+  std::snprintf(time, sizeof time, "%.2f", Time::time());
+  // The time comes first, with exactly two decimals.
+  Emit("state", std::string("{\"t\":") + time + "," + state.dump().substr(1));
+}
