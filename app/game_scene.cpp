@@ -5,6 +5,7 @@
 
 #include "app/block_templates.h"
 #include "app/booster_content.h"
+#include "app/screens_content.h"
 #include "boosters/grid_effect.h"
 #include "boosters/make_board_level.h"
 #include "boosters/tutorial_manager.h"
@@ -64,12 +65,6 @@ Ref<RichTextLabel> RichLabel(const std::string& name, SceneObject parent, Vec2 p
 
 Ref<TextLabel> Label(const std::string& name, SceneObject parent, Vec2 position) {
   return Panel(name, parent, position, {300, 80}).AddComponent<TextLabel>();
-}
-
-Ref<Button> MakeButton(const std::string& name, SceneObject parent, Vec2 position, const std::string& image) {
-  SceneObject object = Panel(name, parent, position, {140, 140});
-  object.AddComponent<UIImage>()->sprite = SpriteId(image);
-  return object.AddComponent<Button>();
 }
 
 AnimationClip PopClip(const std::string& name, float length, bool deactivateAtEnd) {
@@ -143,33 +138,6 @@ Canvas AuthorCanvas() {
   return canvas;
 }
 
-void AuthorPopups(PopupController& popups, const Canvas& canvas, Ref<MakeBoardLevel> small, Ref<MakeBoardLevel> large,
-                  std::vector<Ref<Button>>& locked) {
-  popups.canvasMain = canvas.main;
-  popups.board8x8 = small->gameObject();
-  popups.board10x10 = large->gameObject();
-  for (const char* name : {"BoardSelected8x10", "BoardSelected10x12"}) {
-    SceneObject marker = Panel(name, canvas.main, {0, 0}, {400, 400});
-    marker.AddComponent<UIImage>()->sprite = SpriteId("board_selected");
-    popups.boardsSelected.push_back(marker);
-  }
-  popups.boardsSelected[1].SetActive(false);
-  MakeButton("StartButton", canvas.main, {0, -500}, "button_start");
-
-  locked.push_back(MakeButton("PauseButton", canvas.game, {-440, 860}, "button_pause"));
-  locked.push_back(MakeButton("ReplayButton", canvas.game, {440, 860}, "button_replay"));
-
-  popups.pausePopup = Panel("PausePopup", canvas.root, {0, 0}, {900, 1100});
-  popups.pausePopup.AddComponent<UIImage>()->sprite = SpriteId("popup_pause");
-  popups.pausePopup.SetActive(false);
-
-  popups.gameOverPopup = Panel("GameOverPopup", canvas.root, {0, 0}, {900, 1100});
-  popups.gameOverPopup.AddComponent<UIImage>()->sprite = SpriteId("popup_game_over");
-  popups.scoreGameOver = RichLabel("Score", popups.gameOverPopup, {0, 100}, "0");
-  popups.bestScoreGameOver = RichLabel("BestScore", popups.gameOverPopup, {0, -60}, "0");
-  popups.gameOverPopup.SetActive(false);
-}
-
 void AuthorComboEffect(ComboTextEffect& combo, SceneObject canvas) {
   for (int i = 0; i < kComboBanners; ++i) combo.textEffect.emplace_back("combo_banner_" + std::to_string(i + 2));
   SceneObject banner = Panel("ComboBanner", canvas, {0, 300}, {700, 240});
@@ -185,7 +153,7 @@ void AuthorComboEffect(ComboTextEffect& combo, SceneObject canvas) {
   score->gameObject().SetActive(false);
 }
 
-void AuthorSound(SoundController& sound, SceneObject object, const Canvas& canvas) {
+void AuthorSound(SoundController& sound, SceneObject object) {
   SceneObject effects = SceneObject::Create("Sound", object);
   sound.audioSound = effects.AddComponent<AudioSource>();
   SceneObject music = SceneObject::Create("Music", object);
@@ -204,11 +172,6 @@ void AuthorSound(SoundController& sound, SceneObject object, const Canvas& canva
   sound.soundOff = SpriteId("icon_sound_off");
   sound.musicOn = SpriteId("icon_music_on");
   sound.musicOff = SpriteId("icon_music_off");
-  // The switches are shown on the menu and on the pause popup.
-  for (SceneObject parent : {canvas.main, canvas.root.Find("PausePopup")}) {
-    sound.sound.push_back(Panel("SoundSwitch", parent, {-120, -300}, {120, 120}).AddComponent<UIImage>());
-    sound.music.push_back(Panel("MusicSwitch", parent, {120, -300}, {120, 120}).AddComponent<UIImage>());
-  }
 }
 
 void AuthorToast(UIManager& ui, SceneObject canvas) {
@@ -274,14 +237,15 @@ void BuildGameScene(Scene& scene) {
   Ref<GridEffect> grid = AuthorBoosterContent(world, canvas.game, small, large, locked);
 
   Ref<PopupController> popups = SceneObject::Create("PopupController").AddComponent<PopupController>();
-  AuthorPopups(*popups, canvas, small, large, locked);
 
   Ref<TutorialManager> tutorial = SceneObject::Create("TutorialManager").AddComponent<TutorialManager>();
   AuthorTutorial(*tutorial, world, grid);
   tutorial->buttonsDisable = locked;
 
   SceneObject soundObject = SceneObject::Create("SoundController");
-  AuthorSound(*soundObject.AddComponent<SoundController>(), soundObject, canvas);
+  AuthorSound(*soundObject.AddComponent<SoundController>(), soundObject);
+  AuthorScreensContent(*popups, *soundObject.GetComponent<SoundController>(), *tutorial, canvas.root, canvas.main,
+                       canvas.game, small, large);
 
   AuthorComboEffect(*SceneObject::Create("ComboTextEffect").AddComponent<ComboTextEffect>(), canvas.game);
   AuthorToast(*SceneObject::Create("UIManager").AddComponent<UIManager>(), canvas.root);
