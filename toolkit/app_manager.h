@@ -33,7 +33,7 @@ class AppManager : public ComponentModule {
   static std::vector<Ref<ManagerModule>> _modules_delay;
 
   static std::string Name() { return "AppManager"; }
-  static std::string TAGName() { return "[" + Name() + "]"; }
+  static std::string TAGName() { return "[AppManager]"; }
 
   // The bootstrap, run once from the engine's load hook; does nothing once the host runs.
   static void Initialize();

@@ -13,7 +13,13 @@ template <class T>
 class ManagerModuleT : public ManagerModule {
  public:
   std::string Name() const override { return std::string(T::ModuleName); }
-  std::string TAGName() const override { return "[" + Name() + "]"; }
+  std::string TAGName() const override {
+    // Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on "[" + name + "]".
+    std::string tag = "[";
+    tag += T::ModuleName;
+    tag += ']';
+    return tag;
+  }
 };
 
 }  // namespace Velmora
