@@ -24,6 +24,8 @@
 #include "platform/sprite_renderer.h"
 #include "platform/text_label.h"
 #include "platform/ui_image.h"
+#include "ui/camera_size.h"
+#include "ui/multiple_window.h"
 #include "ui/popup_controller.h"
 #include "ui/sound_controller.h"
 #include "ui/ui_manager.h"
@@ -204,12 +206,18 @@ void AuthorTutorial(TutorialManager& tutorial, SceneObject world, Ref<GridEffect
 void BuildGameScene(Scene& scene) {
   scene.BeginLoad();
 
-  // Frames the large board with its preview row; fitting it to the chosen board and the screen is the
-  // camera fitter's work.
-  SceneObject cameraObject = SceneObject::Create("Main Camera");
+  // The rig frames the small board with its preview row; the fitter moves it for the large board and sizes
+  // the camera to the screen's shape (sizeCamera is the half width of the view in world units).
+  SceneObject cameraRig = SceneObject::Create("CameraRig");
+  cameraRig.SetPosition({3.5f, 4.5f, -10});
+  SceneObject cameraObject = SceneObject::Create("Main Camera", cameraRig);
   cameraObject.SetTag("MainCamera");
-  cameraObject.SetPosition({4.5f, 4.5f, -10});
-  cameraObject.AddComponent<Camera>()->orthographicSize = 9;
+  Ref<Camera> camera = cameraObject.AddComponent<Camera>();
+  camera->orthographicSize = 10;
+  Ref<CameraSize> cameraSize = cameraRig.AddComponent<CameraSize>();
+  cameraSize->cameraObj = camera;
+  cameraSize->sizeCamera = 4.6f;
+  SceneObject::Create("MultipleWindow").AddComponent<MultipleWindow>();
 
   SceneObject world = SceneObject::Create("World");
   Ref<MakeBoardLevel> small = AuthorBoard("Board8x10", world, kSmallBoard);
