@@ -198,7 +198,10 @@ void SimRunner::RunCommand(const Words& words) {
 }
 
 void SimRunner::EnsureStarted() {
-  if (!app_->started()) app_->Start();
+  if (app_->started()) return;
+  app_->Start();
+  // The first frame runs before any input, as on a device: the scene's components are set up by then.
+  app_->headless().Step();
 }
 
 void SimRunner::Pref(const Words& words) {

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/sim_options.h"
+#include "app/sim_runner.h"
+
+namespace {
+
+struct RunResult {
+  int status;
+  std::string output;
+};
+
+RunResult RunScript(const std::string& script, std::vector<std::string> args = {}) {
+  std::string problem;
+  auto options = SimOptions::Parse(args, problem);
+  EXPECT_TRUE(options) << problem;
+  std::ostringstream out;
+  std::istringstream in(script);
+  SimRunner runner(*options, out);
+  int status = runner.Run(in);
+  return {status, out.str()};
+}
+
+std::string LastLine(const std::string& output) {
+  std::string trimmed = output.substr(0, output.find_last_not_of('\n') + 1);
+  return trimmed.substr(trimmed.find_last_of('\n') + 1);
+}
+
+TEST(SimRunnerTest, ALineThatCannotRunPrintsItsErrorAndStopsWithStatusTwo) {
+  struct Case {
+    const char* script;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"dump\nfly 1 2\ndump\n", R"(error {"line":2,"text":"unknown command 'fly'"})"},
+      {"wait soon\n", R"(error {"line":1,"text":"bad number 'soon'"})"},
+      {"# a comment\n\ntap 1000 1000\n", R"(error {"line":3,"text":"coordinates off the screen"})"},
+      {"wait 0.1\npref Tutorial int 1\n", R"(error {"line":2,"text":"pref is allowed only before any other command"})"},
+      {"pref Tutorial number 1\n", R"(error {"line":1,"text":"pref kind must be int, float or string, not 'number'"})"},
+      {"layout\n........\n", R"(error {"line":1,"text":"layout without end"})"},
+      {"layout\n........\nend\n", R"(error {"line":3,"text":"there is no board yet: start a game first"})"},
+      {"click start\nsettle\nlayout\n..x.....\nend\n", R"(error {"line":5,"text":"unknown character 'x' in '..x.....'"})"},
+      {"click start\nsettle\nlayout\n.......\nend\n",
+       R"(error {"line":5,"text":"a layout row must be 8 cells wide: '.......'"})"},
+      {"click nothing_here\n", R"(error {"line":1,"text":"no control named 'nothing_here'"})"},
+  };
+  for (const Case& c : cases) {
+    RunResult result = RunScript(c.script);
+    EXPECT_EQ(result.status, 2) << c.script;
+    EXPECT_EQ(LastLine(result.output), c.expected) << c.script;
+  }
+}
+
+TEST(SimRunnerTest, BadOptionsAreRefused) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--seed", "-1"}, {"--seed"}, {"--date", "2026-02-30T09:00:00"}, {"--date", "tomorrow"}, {"--fast"}};
+  for (const auto& args : bad) {
+    std::string problem;
+    EXPECT_FALSE(SimOptions::Parse(args, problem)) << args[0];
+    EXPECT_FALSE(problem.empty());
+  }
+  std::string problem;
+  auto options = SimOptions::Parse({"--seed", "7", "--date", "2026-03-01T12:30:05", "--trace"}, problem);
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->seed, 7u);
+  EXPECT_TRUE(options->trace);
+  EXPECT_EQ(options->localStartSeconds, *SimOptions::ParseDate("2026-03-01T12:30:05"));
+  EXPECT_EQ(*SimOptions::ParseDate("1970-01-02T00:00:01"), 86401);
+}
+
+TEST(SimRunnerTest, LayoutReplacesTheBoardRowsAndDumpReadsThemBack) {
+  RunResult result = RunScript(
+      "pref Tutorial int 1\nclick board_small\nclick start\nsettle\n"
+      "layout\n# a comment line is a board row of nothing: skipped only when empty\n"
+      "<=>.[~]o\n(-)..<>#\nend\ndump\n");
+  EXPECT_EQ(result.status, 2) << "'#' starts no comment inside a layout";
+  result = RunScript("pref Tutorial int 1\nclick board_small\nclick start\nsettle\nlayout\n<=>.[~]o\n(-)..<>#\nend\ndump\n");
+  ASSERT_EQ(result.status, 0) << result.output;
+  const std::string state = LastLine(result.output);
+  EXPECT_NE(state.find(R"("board":["........","........","........","........","........","........","........","........","<=>.[~]o","(-)..<>#"])"),
+            std::string::npos)
+      << state;
+  EXPECT_NE(state.find(R"("state":"PLAY")"), std::string::npos) << state;
+}
+
+TEST(SimRunnerTest, SameSeedAndScriptGiveTheSameOutput) {
+  const std::string script =
+      "click board_small\nclick start\nsettle\ndump\ndrag 1 0 0 0\nsettle\ndump\nwait 1.5\ndump\n";
+  RunResult first = RunScript(script, {"--seed", "11"});
+  RunResult second = RunScript(script, {"--seed", "11"});
+  EXPECT_EQ(first.status, 0) << first.output;
+  EXPECT_EQ(first.output, second.output);
+  EXPECT_NE(first.output.find("state {\"t\":"), std::string::npos);
+}
+
+}  // namespace

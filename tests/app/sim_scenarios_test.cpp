@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/sim_options.h"
+#include "app/sim_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each tests/scenarios/NAME.sim is a runner script whose first line may be "# args: ..." with the runner's
+// options; NAME.expected is what the runner must print for it, byte for byte.
+fs::path ScenarioDir() { return fs::path(SHIFTSTACK_SOURCE_DIR) / "tests" / "scenarios"; }
+
+std::vector<std::string> ScenarioNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(ScenarioDir())) {
+    if (entry.path().extension() == ".sim") names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> ArgsOf(const std::string& script) {
+  const std::string marker = "# args:";
+  std::vector<std::string> args;
+  if (script.rfind(marker, 0) != 0) return args;
+  std::istringstream line(script.substr(marker.size(), script.find('\n') - marker.size()));
+  for (std::string word; line >> word;) args.push_back(word);
+  return args;
+}
+
+class SimScenario : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SimScenario, PrintsItsExpectedOutput) {
+  const fs::path script = ScenarioDir() / (GetParam() + ".sim");
+  const fs::path expectedFile = ScenarioDir() / (GetParam() + ".expected");
+  const std::string text = ReadFile(script);
+  std::string problem;
+  auto options = SimOptions::Parse(ArgsOf(text), problem);
+  ASSERT_TRUE(options) << problem;
+  std::ostringstream out;
+  std::istringstream in(text);
+  int status = 0;
+  {
+    SimRunner runner(*options, out);
+    status = runner.Run(in);
+  }
+  if (std::getenv("SHIFTSTACK_UPDATE_SCENARIOS")) {
+    std::ofstream(expectedFile, std::ios::binary) << out.str();
+    GTEST_SKIP() << "wrote " << expectedFile;
+  }
+  EXPECT_EQ(status, 0) << out.str();
+  ASSERT_TRUE(fs::exists(expectedFile)) << "no expected output for " << script;
+  std::istringstream actualLines(out.str());
+  std::istringstream expectedLines(ReadFile(expectedFile));
+  std::string actual;
+  std::string expected;
+  for (int line = 1;; ++line) {
+    const bool more = static_cast<bool>(std::getline(actualLines, actual));
+    const bool moreExpected = static_cast<bool>(std::getline(expectedLines, expected));
+    if (!more && !moreExpected) break;
+    ASSERT_EQ(more ? actual : "<end of output>", moreExpected ? expected : "<end of expected output>")
+        << GetParam() << ": first difference at output line " << line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, SimScenario, ::testing::ValuesIn(ScenarioNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
