@@ -76,8 +76,9 @@ void AuthorGameButtons(Ref<PopupController> popups, TutorialManager& tutorial, S
     // The press counts only if the handler took it (no block in the hand): it then locked the button.
     if (!replay->interactable) popups->OnEventRestart();
   });
+  // The replay button keeps out of the lesson's lock, whose unlock at the end of a new game's opening rows
+  // would cut its own five seconds short.
   tutorial.buttonsDisable.push_back(pause);
-  tutorial.buttonsDisable.push_back(replay);
 }
 
 void AuthorPausePopup(Ref<PopupController> popups, Ref<SoundController> sound, SceneObject canvas) {
