@@ -17,6 +17,7 @@
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/prefs_store.h"
+#include "platform/scene.h"
 #include "platform/sim/simulated_services.h"
 #include "ui/popup_controller.h"
 
@@ -65,6 +66,11 @@ Json PropertyJson(const Velmora::PropertyValue& value) {
         using V = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<V, std::monostate>) {
           return nullptr;
+        } else if constexpr (std::is_same_v<V, float>) {
+          // Printed with a float's own shortest digits, not those of the double it widens to.
+          char digits[32];
+          auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+          return std::stod(std::string(digits, end));
         } else {
           return v;
         }
@@ -250,14 +256,30 @@ void SimRunner::Settle(const Words& words) {
   for (int i = 0; i < frames && !GameWaitsForChoiceOrPlayer(); ++i) app_->headless().Step();
 }
 
+namespace {
+
+void CollectNamed(SceneObject object, const std::string& name, std::vector<SceneObject>& found) {
+  if (object.name() == name) found.push_back(object);
+  for (const SceneObject& child : object.children()) CollectNamed(child, name, found);
+}
+
+}  // namespace
+
 void SimRunner::Click(const Words& words) {
   if (words.size() != 2) throw Failure{"usage: click NAME"};
   const std::string& name = words[1];
-  SceneObject control = SceneObject::FindByName(name);
-  Ref<Button> button = control ? control.GetComponent<Button>() : Ref<Button>();
+  // Several controls may share a name (a restart button on each popup): the one on screen is pressed.
+  std::vector<SceneObject> named;
+  for (const SceneObject& root : app_->engine().scene().RootObjects()) CollectNamed(root, name, named);
+  Ref<Button> button;
+  for (const SceneObject& control : named) {
+    Ref<Button> candidate = control.GetComponent<Button>();
+    if (!candidate) continue;
+    if (!button || (control.activeInHierarchy() && !button->gameObject().activeInHierarchy())) button = candidate;
+  }
   if (!button) throw Failure{"no control named '" + name + "'"};
   const char* reason = nullptr;
-  if (!control.activeInHierarchy()) {
+  if (!button->gameObject().activeInHierarchy()) {
     reason = "hidden";
   } else if (!button->IsInteractable()) {
     reason = "not interactive";

@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja
 cmake --build build -j"$(nproc)"
-build/shiftstack demo
+build/shiftstack sim --seed 3 --script examples/first_launch.sim

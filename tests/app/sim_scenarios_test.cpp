@@ -15,17 +15,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Each tests/scenarios/NAME.sim is a runner script whose first line may be "# args: ..." with the runner's
-// options; NAME.expected is what the runner must print for it, byte for byte.
+// Each tests/scenarios/NAME.sim and examples/NAME.sim is a runner script whose first line may be
+// "# args: ..." with the runner's options (examples give theirs in a "shiftstack sim ..." comment line);
+// tests/scenarios/NAME.expected is what the runner must print for it, byte for byte.
 fs::path ScenarioDir() { return fs::path(SHIFTSTACK_SOURCE_DIR) / "tests" / "scenarios"; }
+fs::path ExampleDir() { return fs::path(SHIFTSTACK_SOURCE_DIR) / "examples"; }
 
 std::vector<std::string> ScenarioNames() {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(ScenarioDir())) {
-    if (entry.path().extension() == ".sim") names.push_back(entry.path().stem().string());
+  for (const fs::path& dir : {ScenarioDir(), ExampleDir()}) {
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      if (entry.path().extension() == ".sim") names.push_back(entry.path().stem().string());
+    }
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+fs::path ScriptOf(const std::string& name) {
+  fs::path scenario = ScenarioDir() / (name + ".sim");
+  return fs::exists(scenario) ? scenario : ExampleDir() / (name + ".sim");
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -35,19 +44,31 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
+// The options after "# args:" on the first line, or after "shiftstack sim" in a comment, "--script FILE" left out.
 std::vector<std::string> ArgsOf(const std::string& script) {
-  const std::string marker = "# args:";
   std::vector<std::string> args;
-  if (script.rfind(marker, 0) != 0) return args;
-  std::istringstream line(script.substr(marker.size(), script.find('\n') - marker.size()));
-  for (std::string word; line >> word;) args.push_back(word);
+  std::istringstream lines(script);
+  for (std::string line; std::getline(lines, line);) {
+    std::size_t at = line.rfind("# args:", 0) == 0 ? 7 : line.find("shiftstack sim");
+    if (at == std::string::npos || line.rfind("#", 0) != 0) continue;
+    if (line.compare(at, 14, "shiftstack sim") == 0) at += 14;
+    std::istringstream words(line.substr(at));
+    for (std::string word; words >> word;) {
+      if (word == "--script") {
+        words >> word;
+        continue;
+      }
+      args.push_back(word);
+    }
+    break;
+  }
   return args;
 }
 
 class SimScenario : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(SimScenario, PrintsItsExpectedOutput) {
-  const fs::path script = ScenarioDir() / (GetParam() + ".sim");
+  const fs::path script = ScriptOf(GetParam());
   const fs::path expectedFile = ScenarioDir() / (GetParam() + ".expected");
   const std::string text = ReadFile(script);
   std::string problem;
