@@ -4,6 +4,7 @@
 
 #include "boosters/grid_effect.h"
 #include "game/block_obj.h"
+#include "game/game_enums.h"
 #include "game/playing_controller.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -23,12 +24,33 @@ constexpr float kHandRestartDistance = 0.5f;
 
 float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
+// The player restarted the game or left it for the menu.
+bool GameLeft() {
+  return PlayingController::instance && PlayingController::instance->currentGameState == GameState::OTHER_SCREEN;
+}
+
+// The demonstrated block may already be gone (a restart sweeps the board first), so its marker is found by
+// being shown rather than through the block.
+void HideMarkers(GridEffect& grid) {
+  for (const std::vector<SceneObject>* pool : {&grid.blocksGridType1, &grid.blocksGridType2, &grid.blocksGridType3,
+                                               &grid.blocksGridType4, &grid.blocksGridType5}) {
+    for (SceneObject marker : *pool) {
+      if (marker) marker.SetActive(false);
+    }
+  }
+}
+
 }  // namespace
 
 void TutorialManager::Awake() { instance = Ref<TutorialManager>(this); }
 
 void TutorialManager::Update() {
   if (!isUpdate || !handObject) return;
+  // The hand and the marker do not stay over a board being swept for a restart or left for the menu.
+  if (GameLeft()) {
+    Reset();
+    return;
+  }
   // Critically damped glide toward the target that never overshoots it.
   const float smoothTime = std::max(0.0001f, smoothSpeed);
   const float omega = 2 / smoothTime;
@@ -50,6 +72,7 @@ void TutorialManager::Update() {
 
 void TutorialManager::ActiveHandMove(float waitTime) {
   Timer::Schedule(*this, waitTime, [this] {
+    if (GameLeft()) return;
     const std::vector<SceneObject>& highLights =
         PopupController::isBoard8x8 ? highLightTutorial8x10 : highLightTutorial10x12;
     const auto step = static_cast<std::size_t>(countTutorial);
@@ -81,6 +104,17 @@ void TutorialManager::VisibleButton(bool visible) {
   for (const Ref<Button>& button : buttonsDisable) {
     if (button) button->interactable = visible;
   }
+}
+
+void TutorialManager::StartOver() {
+  StopAllRoutines();
+  Reset();
+  if (gridEffect) HideMarkers(*gridEffect);
+  blockObj = {};
+  velocity = {};
+  countTutorial = 0;
+  blockObjs.clear();
+  positionTo.clear();
 }
 
 FrameRoutine TutorialManager::CreateBlockTutorialStep2() {

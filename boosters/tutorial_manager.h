@@ -39,6 +39,9 @@ class TutorialManager : public Component<TutorialManager> {
   void ActiveHandMove(float waitTime);
   void Reset();
   void VisibleButton(bool visible);
+  // A lesson left unfinished (the game restarted or abandoned for the menu) starts over with the next game:
+  // the pending demonstration and the second-step rows stop, hand and marker hide, the lists start empty.
+  void StartOver();
   // The rows of the lesson's second step; in the end it asks the board routine for a fall step.
   FrameRoutine CreateBlockTutorialStep2();
 };

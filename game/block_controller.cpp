@@ -227,6 +227,13 @@ void BlockController::FinishTutorial() {
   if (TutorialManager::instance) TutorialManager::instance->VisibleButton(!tutorial);
 }
 
+void BlockController::RestartTutorial() {
+  if (!tutorial) return;
+  countLineTutorial = 0;
+  Tutorial_step_2 = false;
+  if (TutorialManager::instance) TutorialManager::instance->StartOver();
+}
+
 const std::vector<SpriteId>& BlockController::ImagesOf(int code) const {
   const std::vector<SpriteId>* lists[] = {&block_1_type, &block_2_type, &block_3_type, &block_4_type, &block_5_type};
   assert(code >= 0 && code < 5 && !lists[code]->empty() && "an image list per width");

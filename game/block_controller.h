@@ -73,6 +73,9 @@ class BlockController : public Component<BlockController>, public ISetUpWhenPlay
                                                      const std::vector<int>& codes);
   // The lesson is over for good: stored, every block movable, locked buttons usable.
   void FinishTutorial();
+  // A game begins: a lesson still pending runs its script again from the first row and the first move, since
+  // the blocks an earlier, abandoned game demonstrated are gone.
+  void RestartTutorial();
 
  private:
   const std::vector<SpriteId>& ImagesOf(int code) const;

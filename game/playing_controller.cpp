@@ -565,6 +565,7 @@ void PlayingController::ClearAllDataBeginGame(bool newGame, bool resetScore) {
   BlockController::instance->Reset();
   BoosterController::instance->Restart();
   tutorialStep2 = false;
+  BlockController::instance->RestartTutorial();
   prevUpdateBlockState = false;
   pauseGame = false;
   CancelPendingTimeStop();
