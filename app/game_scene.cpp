@@ -188,8 +188,9 @@ void AuthorToast(UIManager& ui, SceneObject canvas) {
 void AuthorTutorial(TutorialManager& tutorial, SceneObject world, Ref<GridEffect> grid) {
   tutorial.handObject = Sprite("Hand", world, "tutorial_hand", 130);
   tutorial.handObject.SetActive(false);
-  // Where each scripted move lands: the 3-cell block at column 5 and the 2-cell block at column 3, row 0.
-  const Vec3 targets[] = {{5, 0, 0}, {3, 0, 0}};
+  // Where each scripted move comes to rest: the 3-cell block at column 5 of row 0, then (the turn's row
+  // and the second step's two rows having risen meanwhile) the 2-cell block at column 3 of row 1.
+  const Vec3 targets[] = {{5, 0, 0}, {3, 1, 0}};
   for (auto* list : {&tutorial.highLightTutorial8x10, &tutorial.highLightTutorial10x12}) {
     const std::string board = list == &tutorial.highLightTutorial8x10 ? "8x10" : "10x12";
     for (int step = 0; step < 2; ++step) {
