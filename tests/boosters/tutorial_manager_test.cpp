@@ -227,7 +227,7 @@ struct GlideCase {
   double seconds;
 };
 
-class HandGlideTest : public ::testing::Test {
+class TutorialHandGlideTest : public ::testing::Test {
  protected:
   GameFixture game;
   TutorialManager& tutorial = *TutorialManager::instance;
@@ -246,7 +246,7 @@ class HandGlideTest : public ::testing::Test {
   float Distance() const { return Vec3::Distance(tutorial.handObject.position(), kTo); }
 };
 
-TEST_F(HandGlideTest, FollowsTheCriticallyDampedCurveWithoutPassingTheTarget) {
+TEST_F(TutorialHandGlideTest, FollowsTheCriticallyDampedCurveWithoutPassingTheTarget) {
   const GlideCase cases[] = {{1, 0.5}, {1, 1.0}, {0.5, 0.5}, {2, 2.0}};
   for (const GlideCase& c : cases) {
     Start(c.smoothSpeed);
@@ -264,7 +264,7 @@ TEST_F(HandGlideTest, FollowsTheCriticallyDampedCurveWithoutPassingTheTarget) {
   }
 }
 
-TEST_F(HandGlideTest, StartsAgainFromTheBlockWithinHalfAUnitOfTheTargetUntilReset) {
+TEST_F(TutorialHandGlideTest, StartsAgainFromTheBlockWithinHalfAUnitOfTheTargetUntilReset) {
   Start(1);
   // From rest the curve comes within 0.5 of a target 4 away after about 1.8 s: (1 + 2t) e^(-2t) = 1/8.
   int restarts = 0;
@@ -289,7 +289,7 @@ TEST_F(HandGlideTest, StartsAgainFromTheBlockWithinHalfAUnitOfTheTargetUntilRese
   EXPECT_EQ(tutorial.handObject.position(), stopped);
 }
 
-TEST_F(HandGlideTest, NoSmoothingTimeJumpsBackEveryFrame) {
+TEST_F(TutorialHandGlideTest, NoSmoothingTimeJumpsBackEveryFrame) {
   Start(0);
   for (int i = 0; i < 5; ++i) {
     game.Step();
