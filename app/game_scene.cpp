@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/authoring.h"
 #include "app/block_templates.h"
 #include "app/booster_content.h"
 #include "app/screens_content.h"
@@ -33,6 +34,12 @@
 
 namespace {
 
+using authoring::Label;
+using authoring::MakeButton;
+using authoring::Panel;
+using authoring::RichLabel;
+using authoring::Sprite;
+
 constexpr int kComboClips = 10;
 constexpr int kComboBanners = 9;
 
@@ -42,32 +49,6 @@ struct BoardSize {
 };
 constexpr BoardSize kSmallBoard{PopupController::WIDTH_BOARD_1, PopupController::HEIGHT_BOARD_1};
 constexpr BoardSize kLargeBoard{PopupController::WIDTH_BOARD_2, PopupController::HEIGHT_BOARD_2};
-
-SceneObject Sprite(const std::string& name, SceneObject parent, const std::string& sprite, int sorting = 0) {
-  SceneObject object = SceneObject::Create(name, parent);
-  Ref<SpriteRenderer> renderer = object.AddComponent<SpriteRenderer>();
-  renderer->sprite = SpriteId(sprite);
-  renderer->sortingOrder = sorting;
-  return object;
-}
-
-SceneObject Panel(const std::string& name, SceneObject parent, Vec2 position, Vec2 size) {
-  SceneObject object = SceneObject::Create(name, parent);
-  Ref<RectTransform> rect = object.AddComponent<RectTransform>();
-  rect->anchoredPosition = position;
-  rect->sizeDelta = size;
-  return object;
-}
-
-Ref<RichTextLabel> RichLabel(const std::string& name, SceneObject parent, Vec2 position, const std::string& text) {
-  Ref<RichTextLabel> label = Panel(name, parent, position, {300, 80}).AddComponent<RichTextLabel>();
-  label->SetText(text);
-  return label;
-}
-
-Ref<TextLabel> Label(const std::string& name, SceneObject parent, Vec2 position) {
-  return Panel(name, parent, position, {300, 80}).AddComponent<TextLabel>();
-}
 
 AnimationClip PopClip(const std::string& name, float length, bool deactivateAtEnd) {
   AnimationClip clip;
