@@ -49,6 +49,7 @@ constexpr int kDefaultLayerMask = 1 << 0;
 constexpr int kFreeMoveSortingOrder = 7;
 
 constexpr float kTimeStopDelay = 0.5f;
+constexpr float kGameOverPopupDelay = 2;
 constexpr float kMenuCleanUpDelay = 0.15f;
 
 using Velmora::GameAnalytics;
@@ -639,7 +640,7 @@ void PlayingController::MoveNextLine(bool updateGridIngame) {
 void PlayingController::GameOver() {
   Log::Info("Game Over: " + std::to_string(game_total));
   StartSweep(0.02f, 0, true);
-  Timer::Schedule(*this, 2, [] { PopupController::instance->ShowGameOverPopUp(); });
+  pendingGameOverPopup_ = StartRoutine(ShowGameOverPopUpLater());
   GameAnalytics::OnCustomEvent("game_over", TimeAndScore(game_play_time(), currentScore));
 }
 
@@ -665,6 +666,7 @@ void PlayingController::RestartGame() {
   currentGameState = GameState::OTHER_SCREEN;
   // Opening rows still rising would restart the board routine in the middle of the restart.
   StopOpeningRows();
+  CancelPendingGameOverPopup();
   ResetManualUpdate();
   SetBlockState(BlockState::RESTART_GAME);
   prevUpdateBlockState = true;
@@ -674,6 +676,7 @@ void PlayingController::RestartGame() {
 void PlayingController::GoToMainMenu() {
   currentGameState = GameState::OTHER_SCREEN;
   CancelPendingTimeStop();
+  CancelPendingGameOverPopup();
   Timer::Schedule(*this, kMenuCleanUpDelay, [this] {
     SetBlockState(BlockState::NONE);
     if (routineUpdate) StopRoutine(routineUpdate);
@@ -701,6 +704,18 @@ void PlayingController::PauseGame(bool visible) {
 FrameRoutine PlayingController::StopTimeAfterPause() {
   co_await SecondsWait{kTimeStopDelay};
   Time::SetTimeScale(0);
+}
+
+// A delayed task that a restart or the way to the menu can call off, so the screen of a game that ended
+// does not come up over the next one.
+FrameRoutine PlayingController::ShowGameOverPopUpLater() {
+  co_await SecondsWait{kGameOverPopupDelay};
+  PopupController::instance->ShowGameOverPopUp();
+}
+
+void PlayingController::CancelPendingGameOverPopup() {
+  if (pendingGameOverPopup_) StopRoutine(pendingGameOverPopup_);
+  pendingGameOverPopup_ = {};
 }
 
 void PlayingController::CancelPendingTimeStop() {

@@ -122,9 +122,12 @@ class PlayingController : public Component<PlayingController>, public ISetUpWhen
   void StopOpeningRows();
   void CancelPendingTimeStop();
   FrameRoutine StopTimeAfterPause();
+  void CancelPendingGameOverPopup();
+  FrameRoutine ShowGameOverPopUpLater();
 
   RoutineHandle openingRows_;
   RoutineHandle tutorialRows_;
   std::vector<RoutineHandle> sweeps_;
   RoutineHandle pendingTimeStop_;
+  RoutineHandle pendingGameOverPopup_;
 };

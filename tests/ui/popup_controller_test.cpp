@@ -159,6 +159,16 @@ TEST_F(ScreenFlowTest, ReplayRestartsAndLocksItselfForFiveSeconds) {
   EXPECT_EQ(events.Named("game_restart").size(), 1u);
 }
 
+TEST_F(ScreenFlowTest, ReplayDuringTheGameOverSweepCallsOffItsPopup) {
+  game.StartGame();
+  controller().GameOver();
+  game.RunSeconds(1);
+  ASSERT_TRUE(Clicked("replay"));
+  ASSERT_TRUE(game.RunUntilPlay(8));
+  game.RunSeconds(2);
+  EXPECT_FALSE(Popups().gameOverPopup.activeSelf());
+}
+
 TEST_F(ScreenFlowTest, ReplayPressedWhileABlockIsHeldDoesNothing) {
   game.SetUpBoard({"<>......"});
   game.PointerDown({0, 0});
