@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -81,10 +82,14 @@ Json PropertyJson(const Velmora::PropertyValue& value) {
 }  // namespace
 
 SimRunner::SimRunner(const SimOptions& options, std::ostream& out) : options_(options), out_(out) {
-  // Everything the run reports goes to standard output; log lines only with --trace.
+  // Everything the run reports goes to standard output; log lines only with --trace (errors also to stderr).
   Log::SetStderrEnabled(false);
   logSink_ = Log::AddSink([this](LogLevel level, std::string_view text) {
-    if (!options_.trace) return;
+    if (!options_.trace) {
+      // Errors still reach the person running the script, on standard error.
+      if (level == LogLevel::Error) std::cerr << "error: " << text << '\n';
+      return;
+    }
     Json line;
     line["level"] = Log::LevelName(level);
     line["text"] = std::string(text);
