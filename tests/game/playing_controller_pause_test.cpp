@@ -103,6 +103,18 @@ TEST(MainMenuTest, BoardIsClearedAfterAMomentWithoutEffectsAndNoTurnGoesOn) {
   EXPECT_TRUE(AudioLog::oneShots().empty());
 }
 
+TEST(MainMenuTest, OpeningRowsStopWhenThePlayerLeavesDuringThem) {
+  GameFixture game;
+  PopupController::instance->OnEventStart();
+  game.RunSeconds(0.4);
+  ASSERT_TRUE(game.controller().BoardWorkUnderWay());
+  PopupController::instance->OnEventMainMenu();
+  game.RunSeconds(3);
+  EXPECT_TRUE(game.controller().BlocksInGame.empty());
+  EXPECT_EQ(game.controller().currentGameState, GameState::NONE);
+  EXPECT_FALSE(game.controller().BoardWorkUnderWay());
+}
+
 TEST(BoardWorkTest, OpeningRowsAndSweepsCountAsBoardWork) {
   GameFixture game;
   PlayingController& controller = game.controller();
