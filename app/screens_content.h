@@ -10,10 +10,10 @@ class TutorialManager;
 
 // The screens of the game scene and the controls that move between them, each click listener bound to its
 // handler as the editor binds it: the main menu (`board_small`, `board_large`, `start`), the in-game
-// `pause` and `replay` buttons (locked by the lesson), the pause popup (`resume`, `restart`, `menu`), the
-// game-over popup (score, best, `restart`, `menu`), the second-chance popup (digit, fill, `watch_ad`,
-// `game_end`) and the `sound` and `music` switches on the menu and the pause popup. `canvas` is the
-// interface root, `menu` the main menu under it, `gameUI` the in-game interface.
+// `pause` (locked by the lesson and the sweeps) and `replay` buttons, the pause popup (`resume`, `restart`, `menu`),
+// the game-over popup (score, best, `restart`, `menu`), the second-chance popup (digit, fill, `watch_ad`, `game_end`)
+// and the `sound` and `music` switches on the menu and the pause popup. `canvas` is the interface root, `menu` the main
+// menu under it, `gameUI` the in-game interface.
 void AuthorScreensContent(PopupController& popups, SoundController& sound, TutorialManager& tutorial,
                           SceneObject canvas, SceneObject menu, SceneObject gameUI, Ref<MakeBoardLevel> small,
                           Ref<MakeBoardLevel> large);
