@@ -48,25 +48,25 @@ const std::vector<SpriteId>& ImagesOf(const BlockController& controller, int wid
 int RowsToRead(int rows) { return rows == 0 ? PlayingController::gridHeight : rows; }
 
 // Made the way the row generator makes a block, then put where the picture has it.
-Ref<BlockObj> MakeBlock(const BoardPicture::Block& spec, float y) {
+Ref<BlockObj> MakeBlock(const BoardPicture::Block& drawn, float y) {
   BlockController& controller = *BlockController::instance;
-  SceneObject object = SceneObject::Instantiate(TemplateManager::instance->blocks.at(spec.width - 1));
-  object.SetPosition({static_cast<float>(spec.x), BlockController::startYPlaceBlock, 0});
+  SceneObject object = SceneObject::Instantiate(TemplateManager::instance->blocks.at(drawn.width - 1));
+  object.SetPosition({static_cast<float>(drawn.x), BlockController::startYPlaceBlock, 0});
   Ref<BlockObj> block = object.GetComponent<BlockObj>();
   block->Initialize(false);
   object.SetParent(controller.blockContainer, false);
-  const std::vector<SpriteId>& images = ImagesOf(controller, spec.width);
+  const std::vector<SpriteId>& images = ImagesOf(controller, drawn.width);
   const int ordinary = static_cast<int>(images.size()) - 1;
   // Wide special blocks keep an ordinary picture, as generated ones do.
-  const int image = spec.special && spec.width <= 3 ? ordinary : spec.x % ordinary;
+  const int image = drawn.special && drawn.width <= 3 ? ordinary : drawn.x % ordinary;
   block->SetBlockImage(images[image]);
   block->SetColorID(image);
-  if (spec.special) block->SetBlockSpecial();
-  if (spec.chained) {
+  if (drawn.special) block->SetBlockSpecial();
+  if (drawn.chained) {
     block->hasBlockChain = true;
     block->chain.SetActive(true);
   }
-  object.SetPosition({static_cast<float>(spec.x), y, 0});
+  object.SetPosition({static_cast<float>(drawn.x), y, 0});
   block->currentY = static_cast<int>(y);
   return block;
 }

@@ -123,8 +123,8 @@ Ref<BlockObj> BlockFactory::MakeBlock(int width, Vec3 position, bool chained, bo
 std::vector<Ref<BlockObj>> BlockFactory::AddLine(float y, const std::vector<BlockSpec>& blocks) {
   std::vector<Ref<BlockObj>> line;
   const int index = static_cast<int>(controller().BlocksInGame.size());
-  for (const BlockSpec& spec : blocks) {
-    Ref<BlockObj> block = MakeBlock(spec.width, {static_cast<float>(spec.column), y, 0}, spec.chained, spec.special);
+  for (const BlockSpec& wanted : blocks) {
+    Ref<BlockObj> block = MakeBlock(wanted.width, {static_cast<float>(wanted.column), y, 0}, wanted.chained, wanted.special);
     block->X_InBoard = index;
     block->currentY = static_cast<int>(y);
     line.push_back(block);
