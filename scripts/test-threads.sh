@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
-cmake -S . -B build-tsan -G Ninja -DSHIFTSTACK_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build-tsan -G Ninja -DSHIFTSTACK_TSAN=ON -DCMAKE_BUILD_TYPE=Debug
 cmake --build build-tsan -j"$(nproc)" --target toolkit_tests
 TSAN_OPTIONS="halt_on_error=1" ctest --test-dir build-tsan --output-on-failure -R 'Threaded'
