@@ -43,6 +43,8 @@ class AdManager : public ManagerModuleT<AdManager> {
   static bool IsInitialized();
 
   static bool IsRewardedVideoReady();
+  // A full-screen ad (interstitial, rewarded video or offerwall) has been shown and has not ended yet.
+  static bool IsFullScreenAdShowing() { return _inAdViewScene; }
   static bool IsInterstitialReady();
   static bool IsOfferwallReady();
   static bool ShowRewardedVideo(const std::string& scene, RewardedCallback callback);

@@ -17,6 +17,9 @@ Ref<PopupController> PopupController::instance;
 
 namespace {
 
+// Seconds of real time after a video ends in which its reward may still arrive (the ad manager's own wait).
+constexpr double kLateRewardGrace = 1.0;
+
 const bool resetRegistered = [] {
   Engine::RegisterStaticReset([] {
     PopupController::isBoard8x8 = true;
@@ -110,7 +113,7 @@ void PopupController::GameOver() {
 bool PopupController::OnEventWatchAdsSecondChance() {
   if (!AdManager::IsRewardedVideoReady()) return false;
   watchAdSecondChance = true;
-  return AdManager::ShowRewardedVideo("SecondChance", [self = Ref<PopupController>(this)](bool rewarded) {
+  const bool started = AdManager::ShowRewardedVideo("SecondChance", [self = Ref<PopupController>(this)](bool rewarded) {
     // A start or restart since the request dropped this offer: its result no longer belongs to the game.
     if (!self || !self->watchAdSecondChance) return;
     self->watchAdSecondChance = false;
@@ -121,6 +124,19 @@ bool PopupController::OnEventWatchAdsSecondChance() {
       self->OnEventGameEnd();
     }
   });
+  if (started && watchAdSecondChance) StartRoutine(EndGameIfVideoClosesUnrewarded());
+  return started;
+}
+
+FrameRoutine PopupController::EndGameIfVideoClosesUnrewarded() {
+  co_await WaitUntil{[this] { return !watchAdSecondChance || !AdManager::IsFullScreenAdShowing(); }};
+  if (!watchAdSecondChance) co_return;
+  co_await RealSecondsWait{kLateRewardGrace};
+  // While the offer still shows, its countdown decides.
+  const bool offerShown = secondChancePopup && secondChancePopup->gameObject().activeSelf();
+  if (!watchAdSecondChance || offerShown) co_return;
+  watchAdSecondChance = false;
+  OnEventGameEnd();
 }
 
 void PopupController::OnEventGameEnd() { PlayingController::instance->GameOver(); }

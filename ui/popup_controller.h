@@ -4,6 +4,7 @@
 
 #include "platform/button.h"
 #include "platform/component_ref.h"
+#include "platform/frame_routine.h"
 #include "platform/rich_text_label.h"
 #include "platform/scene_component.h"
 #include "platform/scene_object.h"
@@ -49,4 +50,9 @@ class PopupController : public Component<PopupController> {
   bool OnEventWatchAdsSecondChance();
   void OnEventGameEnd();
   void ShowGameOverPopUp();
+
+ private:
+  // A video closed before its reward brings no callback, and the accepted offer has no countdown left:
+  // once the video has ended and a short grace for a late reward has passed, the game ends.
+  FrameRoutine EndGameIfVideoClosesUnrewarded();
 };

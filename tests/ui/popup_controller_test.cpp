@@ -297,6 +297,18 @@ TEST_F(SecondChanceOfferTest, VideoThatFailsToShowEndsTheGameOnceTheOfferIsClose
   EXPECT_TRUE(Popups().gameOverPopup.activeSelf());
 }
 
+TEST_F(SecondChanceOfferTest, VideoClosedBeforeItsRewardEndsTheGameInsteadOfWaitingForever) {
+  services.ads().SetNextShowOutcome(SimAdFormat::Rewarded, SimShowOutcome::CloseEarly);
+  LoseByAMove();
+  ASSERT_TRUE(Clicked("watch_ad"));
+  EXPECT_FALSE(Offered());
+  ASSERT_TRUE(game.RunUntil([this] { return log.Contains("Game Over: "); }, 10));
+  EXPECT_FALSE(Popups().watchAdSecondChance);
+  EXPECT_EQ(events.Named("game_over").size(), 1u);
+  game.RunSeconds(2.1);
+  EXPECT_TRUE(Popups().gameOverPopup.activeSelf());
+}
+
 TEST_F(SecondChanceOfferTest, DeclineEndsTheGameAndStopsTheCount) {
   LoseByAMove();
   ASSERT_TRUE(Clicked("game_end"));
