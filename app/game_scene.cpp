@@ -14,6 +14,7 @@
 #include "game/combo_text_effect.h"
 #include "game/playing_controller.h"
 #include "game/template_manager.h"
+#include "platform/canvas_group.h"
 #include "platform/animation_clip.h"
 #include "platform/audio_source.h"
 #include "platform/button.h"
@@ -118,6 +119,8 @@ Canvas AuthorCanvas() {
   canvas.game = Panel("GameUI", canvas.root, {0, 0}, {1080, 1920});
   canvas.main = Panel("CanvasMain", canvas.root, {0, 0}, {1080, 1920});
   canvas.main.AddComponent<UIImage>()->sprite = SpriteId("menu_background");
+  // The menu covers the game screen while it shows.
+  canvas.main.AddComponent<CanvasGroup>();
   return canvas;
 }
 

@@ -6,6 +6,7 @@
 #include "boosters/make_board_level.h"
 #include "boosters/tutorial_manager.h"
 #include "game/playing_controller.h"
+#include "platform/canvas_group.h"
 #include "platform/button.h"
 #include "platform/ui_image.h"
 #include "ui/button_sound.h"
@@ -30,6 +31,8 @@ Ref<Button> ClickButton(const std::string& name, SceneObject parent, Vec2 positi
 SceneObject Popup(const std::string& name, SceneObject canvas, const std::string& image) {
   SceneObject popup = Panel(name, canvas, {0, 0}, kPopupSize);
   popup.AddComponent<UIImage>()->sprite = SpriteId(image);
+  // A shown popup takes the touches meant for what lies under it.
+  popup.AddComponent<CanvasGroup>();
   popup.SetActive(false);
   return popup;
 }

@@ -86,6 +86,15 @@ TEST(SimRunnerTest, LayoutReplacesTheBoardRowsAndDumpReadsThemBack) {
   EXPECT_NE(state.find(R"("state":"PLAY")"), std::string::npos) << state;
 }
 
+TEST(SimRunnerTest, ControlsHiddenOrCoveredByAShownScreenAreIgnored) {
+  RunResult result = RunScript("pref Tutorial int 1\nclick pause\nclick start\nsettle\nclick resume\nclick pause\ndump\n");
+  ASSERT_EQ(result.status, 0) << result.output;
+  // The menu covers the in-game pause button; the pause popup's resume button is hidden until paused.
+  EXPECT_NE(result.output.find(R"(ignored {"control":"pause","reason":"hidden"})"), std::string::npos);
+  EXPECT_NE(result.output.find(R"(ignored {"control":"resume","reason":"hidden"})"), std::string::npos);
+  EXPECT_NE(LastLine(result.output).find(R"("popup":"pause")"), std::string::npos) << LastLine(result.output);
+}
+
 TEST(SimRunnerTest, SameSeedAndScriptGiveTheSameOutput) {
   const std::string script =
       "click board_small\nclick start\nsettle\ndump\ndrag 1 0 0 0\nsettle\ndump\nwait 1.5\ndump\n";
