@@ -77,7 +77,9 @@ void SimScheduler::RunThread() {
       return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
     });
     if (next->due > Clock::now()) {
-      wake_.wait_until(lock, next->due);
+      // A copy: the queue may grow (and move its items) while the lock is released during the wait.
+      const Clock::time_point due = next->due;
+      wake_.wait_until(lock, due);
       continue;
     }
     std::function<void()> work = std::move(next->work);
