@@ -9,17 +9,16 @@
 
 #include "app/board_picture.h"
 #include "app/headless_app.h"
+#include "app/screen_controls.h"
 #include "analytics/game_analytics.h"
 #include "boosters/booster_controller.h"
 #include "game/playing_controller.h"
 #include "platform/audio_log.h"
 #include "platform/button.h"
 #include "platform/camera.h"
-#include "platform/canvas_group.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/prefs_store.h"
-#include "platform/scene.h"
 #include "platform/sim/simulated_services.h"
 #include "ui/popup_controller.h"
 
@@ -262,64 +261,13 @@ void SimRunner::Settle(const Words& words) {
   for (int i = 0; i < frames && !GameWaitsForChoiceOrPlayer(); ++i) app_->headless().Step();
 }
 
-namespace {
-
-void CollectNamed(SceneObject object, const std::string& name, std::vector<SceneObject>& found) {
-  if (object.name() == name) found.push_back(object);
-  for (const SceneObject& child : object.children()) CollectNamed(child, name, found);
-}
-
-void CollectInDrawOrder(SceneObject object, std::vector<SceneObject>& order) {
-  order.push_back(object);
-  for (const SceneObject& child : object.children()) CollectInDrawOrder(child, order);
-}
-
-bool IsInside(SceneObject object, SceneObject ancestor) {
-  for (SceneObject up = object; up; up = up.parent()) {
-    if (up == ancestor) return true;
-  }
-  return false;
-}
-
-// A shown screen that takes touches (a group that blocks rays), drawn after the control and not around it,
-// covers the control: on a device the press would land on that screen.
-bool IsCovered(SceneObject control, const std::vector<SceneObject>& drawOrder) {
-  bool after = false;
-  for (const SceneObject& object : drawOrder) {
-    if (object == control) {
-      after = true;
-      continue;
-    }
-    if (!after || !object.activeInHierarchy() || IsInside(object, control) || IsInside(control, object)) continue;
-    Ref<CanvasGroup> group = object.GetComponent<CanvasGroup>();
-    if (group && group->blocksRaycasts) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 void SimRunner::Click(const Words& words) {
   if (words.size() != 2) throw Failure{"usage: click NAME"};
   const std::string& name = words[1];
-  // Several controls may share a name (a restart button on each popup): the one on screen is pressed. A
-  // control hidden, or covered by a shown screen, is not on screen.
-  std::vector<SceneObject> named;
-  std::vector<SceneObject> drawOrder;
-  for (const SceneObject& root : app_->engine().scene().RootObjects()) {
-    CollectNamed(root, name, named);
-    CollectInDrawOrder(root, drawOrder);
-  }
-  auto onScreen = [&](SceneObject control) { return control.activeInHierarchy() && !IsCovered(control, drawOrder); };
-  Ref<Button> button;
-  for (const SceneObject& control : named) {
-    Ref<Button> candidate = control.GetComponent<Button>();
-    if (!candidate) continue;
-    if (!button || (onScreen(control) && !onScreen(button->gameObject()))) button = candidate;
-  }
+  Ref<Button> button = screen_controls::Find(name);
   if (!button) throw Failure{"no control named '" + name + "'"};
   const char* reason = nullptr;
-  if (!onScreen(button->gameObject())) {
+  if (!screen_controls::IsOnScreen(button->gameObject())) {
     reason = "hidden";
   } else if (!button->IsInteractable()) {
     reason = "not interactive";

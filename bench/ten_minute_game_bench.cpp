@@ -6,12 +6,12 @@
 #include <random>
 
 #include "app/headless_app.h"
+#include "app/screen_controls.h"
 #include "game/block_controller.h"
 #include "game/block_obj.h"
 #include "game/playing_controller.h"
 #include "platform/button.h"
 #include "platform/prefs_store.h"
-#include "platform/scene.h"
 #include "ui/popup_controller.h"
 
 namespace {
@@ -20,20 +20,10 @@ constexpr int kTenMinutesOfFrames = 36000;
 
 bool Shown(SceneObject object) { return object && object.activeInHierarchy(); }
 
-void CollectNamed(SceneObject object, const std::string& name, std::vector<SceneObject>& found) {
-  if (object.name() == name) found.push_back(object);
-  for (const SceneObject& child : object.children()) CollectNamed(child, name, found);
-}
-
 // Presses the authored control of that name that is on screen, as the player would.
 bool Press(const std::string& name) {
-  std::vector<SceneObject> named;
-  for (const SceneObject& root : Engine::Current().scene().RootObjects()) CollectNamed(root, name, named);
-  for (const SceneObject& control : named) {
-    Ref<Button> button = control.GetComponent<Button>();
-    if (button && control.activeInHierarchy()) return button->Click();
-  }
-  return false;
+  Ref<Button> button = screen_controls::Find(name);
+  return button && screen_controls::IsOnScreen(button->gameObject()) && button->Click();
 }
 
 bool IsFree(const PlayingController& controller, int row, int column) {
