@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "ads/ad_manager.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/sdk.h"
+#include "platform/scene/engine.h"
+#include "platform/core/log.h"
+#include "platform/sdk/sdk.h"
 #include "toolkit/app_utils.h"
 #include "toolkit/utils.h"
 

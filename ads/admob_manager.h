@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/mobile_ads.h"
+#include "platform/sdk/gma/mobile_ads_sdk.h"
 #include "toolkit/ad_setting_item.h"
 #include "toolkit/manager_module_t.h"
 

@@ -1,6 +1,6 @@
 #include "analytics/adjust_analytics.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace Velmora {
 

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "platform/apps_flyer.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/sdk.h"
+#include "platform/sdk/appsflyer/apps_flyer_sdk.h"
+#include "platform/scene/engine.h"
+#include "platform/core/log.h"
+#include "platform/sdk/sdk.h"
 #include "toolkit/app_utils.h"
 
 namespace Velmora {

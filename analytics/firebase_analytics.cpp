@@ -5,9 +5,9 @@
 #include <exception>
 #include <vector>
 
-#include "platform/firebase_analytics.h"
-#include "platform/log.h"
-#include "platform/sdk.h"
+#include "platform/sdk/firebase/analytics_sdk.h"
+#include "platform/core/log.h"
+#include "platform/sdk/sdk.h"
 
 namespace Velmora {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/component_ref.h"
+#include "platform/scene/component_ref.h"
 #include "toolkit/manager_module_t.h"
 #include "toolkit/module_instance_attribute.h"
 #include "toolkit/property_map.h"

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/firebase_remote_config.h"
-#include "platform/log.h"
-#include "platform/sdk.h"
-#include "platform/task.h"
+#include "platform/sdk/firebase/remote_config_sdk.h"
+#include "platform/core/log.h"
+#include "platform/sdk/sdk.h"
+#include "platform/core/task.h"
 #include "toolkit/app_utils.h"
 
 namespace Velmora {

@@ -6,8 +6,8 @@
 
 #include "analytics/firebase_remote_config.h"
 #include "analytics/game_analytics.h"
-#include "platform/log.h"
-#include "platform/task.h"
+#include "platform/core/log.h"
+#include "platform/core/task.h"
 #include "toolkit/app_manager.h"
 #include "toolkit/app_utils.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/component_ref.h"
-#include "platform/frame_routine.h"
+#include "platform/scene/component_ref.h"
+#include "platform/scene/frame_routine.h"
 #include "toolkit/manager_module_t.h"
 #include "toolkit/remote_config.h"
 

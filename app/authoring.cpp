@@ -1,8 +1,8 @@
 #include "app/authoring.h"
 
-#include "platform/rect_transform.h"
-#include "platform/sprite_renderer.h"
-#include "platform/ui_image.h"
+#include "platform/gui/rect_transform.h"
+#include "platform/graphics/sprite_renderer.h"
+#include "platform/gui/ui_image.h"
 
 namespace authoring {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 class BlockController;
 class TemplateManager;

@@ -1,11 +1,11 @@
 #include "app/headless_app.h"
 
 #include "app/game_scene.h"
-#include "platform/device.h"
-#include "platform/memory_prefs_store.h"
-#include "platform/scene.h"
+#include "platform/device/device.h"
+#include "platform/storage/memory_prefs_store.h"
+#include "platform/scene/scene.h"
 #include "platform/sim/simulated_services.h"
-#include "platform/sqlite_prefs_store.h"
+#include "platform/storage/sqlite_prefs_store.h"
 #include "toolkit/app_manager.h"
 
 HeadlessApp::HeadlessApp(const Options& options)

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/canvas_group.h"
-#include "platform/scene.h"
+#include "platform/gui/canvas_group.h"
+#include "platform/scene/scene.h"
 
 namespace screen_controls {
 

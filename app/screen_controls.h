@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/button.h"
-#include "platform/component_ref.h"
-#include "platform/scene_object.h"
+#include "platform/gui/button.h"
+#include "platform/scene/component_ref.h"
+#include "platform/scene/scene_object.h"
 
 // The scene's controls as a player finds them on screen, by the name the scene gives them.
 namespace screen_controls {

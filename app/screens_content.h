@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/component_ref.h"
-#include "platform/scene_object.h"
+#include "platform/scene/component_ref.h"
+#include "platform/scene/scene_object.h"
 
 class MakeBoardLevel;
 class PopupController;

@@ -4,12 +4,12 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/frame_routine.h"
+#include "platform/scene/frame_routine.h"
 #include "platform/headless/headless_engine.h"
-#include "platform/routine_scheduler.h"
-#include "platform/scene.h"
-#include "platform/scene_component.h"
-#include "platform/sqlite_prefs_store.h"
+#include "platform/scene/routine_scheduler.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_component.h"
+#include "platform/storage/sqlite_prefs_store.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "game/block_controller.h"
 #include "game/block_obj.h"
 #include "game/playing_controller.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "tests/kit/game_fixture.h"
 
 namespace {

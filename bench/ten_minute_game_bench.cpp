@@ -10,8 +10,8 @@
 #include "game/block_controller.h"
 #include "game/block_obj.h"
 #include "game/playing_controller.h"
-#include "platform/button.h"
-#include "platform/prefs_store.h"
+#include "platform/gui/button.h"
+#include "platform/storage/prefs_store.h"
 #include "ui/popup_controller.h"
 
 namespace {

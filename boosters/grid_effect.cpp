@@ -1,8 +1,8 @@
 #include "boosters/grid_effect.h"
 
 #include "game/block_obj.h"
-#include "platform/legacy_animation.h"
-#include "platform/sprite_renderer.h"
+#include "platform/animation/legacy_animation.h"
+#include "platform/graphics/sprite_renderer.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/content_id.h"
-#include "platform/math_types.h"
-#include "platform/scene_component.h"
-#include "platform/scene_object.h"
+#include "platform/core/content_id.h"
+#include "platform/core/math_types.h"
+#include "platform/scene/scene_component.h"
+#include "platform/scene/scene_object.h"
 
 class BlockObj;
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "game/scene_handler.h"
-#include "platform/scene_component.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene_component.h"
+#include "platform/scene/scene_object.h"
 
 // One board layout: its size and its cell markers in row-major order (index = y * width + x, row 0 at the
 // bottom). The world position of marker (x, y) is the world position of cell (x, y).

@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "platform/button.h"
-#include "platform/component_ref.h"
-#include "platform/frame_routine.h"
-#include "platform/math_types.h"
-#include "platform/scene_component.h"
-#include "platform/scene_object.h"
+#include "platform/gui/button.h"
+#include "platform/scene/component_ref.h"
+#include "platform/scene/frame_routine.h"
+#include "platform/core/math_types.h"
+#include "platform/scene/scene_component.h"
+#include "platform/scene/scene_object.h"
 
 class BlockObj;
 class GridEffect;

@@ -6,7 +6,7 @@
 #include <set>
 #include <system_error>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace {
 

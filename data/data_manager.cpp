@@ -3,10 +3,10 @@
 #include <cctype>
 #include <exception>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/prefs_store.h"
-#include "platform/scene_object.h"
+#include "platform/scene/engine.h"
+#include "platform/core/log.h"
+#include "platform/storage/prefs_store.h"
+#include "platform/scene/scene_object.h"
 
 Ref<DataManager> DataManager::_instance;
 

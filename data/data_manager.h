@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "data/i_data.h"
-#include "platform/component_ref.h"
-#include "platform/scene_component.h"
+#include "platform/scene/component_ref.h"
+#include "platform/scene/scene_component.h"
 
 // A record DataManager can keep: a class name for its key and a table of its stored members.
 template <class T>

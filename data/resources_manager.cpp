@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/asset_store.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene_object.h"
+#include "platform/device/asset_store.h"
+#include "platform/scene/engine.h"
+#include "platform/core/log.h"
+#include "platform/scene/scene_object.h"
 
 Ref<ResourcesManager> ResourcesManager::_instance;
 ResourcesManager::TableSets ResourcesManager::_table_data_sets;

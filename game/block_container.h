@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/component_ref.h"
+#include "platform/scene/component_ref.h"
 
 class BlockObj;
 

@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "game/game_enums.h"
-#include "platform/component_ref.h"
-#include "platform/content_id.h"
-#include "platform/frame_routine.h"
-#include "platform/math_types.h"
-#include "platform/renderer.h"
-#include "platform/scene_component.h"
-#include "platform/scene_object.h"
+#include "platform/scene/component_ref.h"
+#include "platform/core/content_id.h"
+#include "platform/scene/frame_routine.h"
+#include "platform/core/math_types.h"
+#include "platform/graphics/renderer.h"
+#include "platform/scene/scene_component.h"
+#include "platform/scene/scene_object.h"
 
 class SpriteRenderer;
 class ParticleEffect;

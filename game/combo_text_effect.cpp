@@ -5,12 +5,12 @@
 #include <string>
 
 #include "game/template_manager.h"
-#include "platform/legacy_animation.h"
-#include "platform/random_source.h"
-#include "platform/rich_text_label.h"
-#include "platform/rigidbody_2d.h"
-#include "platform/text_label.h"
-#include "platform/ui_image.h"
+#include "platform/animation/legacy_animation.h"
+#include "platform/core/random_source.h"
+#include "platform/gui/rich_text_label.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "platform/gui/text_label.h"
+#include "platform/gui/ui_image.h"
 #include "ui/sound_controller.h"
 
 Ref<ComboTextEffect> ComboTextEffect::instance;

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/component_ref.h"
-#include "platform/content_id.h"
-#include "platform/scene_component.h"
+#include "platform/scene/component_ref.h"
+#include "platform/core/content_id.h"
+#include "platform/scene/scene_component.h"
 
 class LegacyAnimation;
 class TextLabel;

@@ -1,7 +1,7 @@
 #include "game/data_in_game.h"
 
-#include "platform/engine.h"
-#include "platform/prefs_store.h"
+#include "platform/scene/engine.h"
+#include "platform/storage/prefs_store.h"
 
 int DataInGame::BestScore8x8 = 0;
 int DataInGame::BestScore10x10 = 0;

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/component_ref.h"
-#include "platform/scene_object.h"
+#include "platform/scene/component_ref.h"
+#include "platform/scene/scene_object.h"
 
 class BlockObj;
 

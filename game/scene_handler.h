@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scene_component.h"
+#include "platform/scene/scene_component.h"
 
 // Base of components that carry an editing aid; the aid does nothing while the game runs.
 // Derive as `class Foo : public Component<Foo, SceneHandler>`.

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/component_ref.h"
-#include "platform/scene_component.h"
-#include "platform/scene_object.h"
+#include "platform/scene/component_ref.h"
+#include "platform/scene/scene_component.h"
+#include "platform/scene/scene_object.h"
 
 // The scene's block templates by width code (width - 1) and the floating combo-text template.
 class TemplateManager : public Component<TemplateManager> {

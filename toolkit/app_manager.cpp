@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "toolkit/dispatcher.h"
 #include "toolkit/tasks.h"
 

@@ -7,10 +7,10 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/component_ref.h"
-#include "platform/engine.h"
-#include "platform/frame_routine.h"
-#include "platform/scene_object.h"
+#include "platform/scene/component_ref.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/frame_routine.h"
+#include "platform/scene/scene_object.h"
 #include "toolkit/component_module.h"
 #include "toolkit/manager_module.h"
 #include "toolkit/module_instance_attribute.h"

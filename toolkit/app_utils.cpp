@@ -3,9 +3,9 @@
 #include <functional>
 #include <stdexcept>
 
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/frame_routine.h"
+#include "platform/device/device.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/frame_routine.h"
 #include "toolkit/runtime_instance.h"
 
 namespace Velmora {

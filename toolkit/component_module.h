@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scene_component.h"
+#include "platform/scene/scene_component.h"
 #include "toolkit/i_module.h"
 
 namespace Velmora {

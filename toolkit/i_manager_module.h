@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/frame_routine.h"
+#include "platform/scene/frame_routine.h"
 #include "toolkit/i_module.h"
 
 namespace Velmora {

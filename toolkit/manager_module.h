@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/frame_routine.h"
+#include "platform/scene/frame_routine.h"
 #include "toolkit/component_module.h"
 #include "toolkit/i_manager_module.h"
 #include "toolkit/module_status.h"

@@ -1,7 +1,7 @@
 #include "toolkit/runtime_instance.h"
 
-#include "platform/engine.h"
-#include "platform/scene_object.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
 
 namespace Velmora {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/component_ref.h"
-#include "platform/frame_routine.h"
-#include "platform/scene_component.h"
+#include "platform/scene/component_ref.h"
+#include "platform/scene/frame_routine.h"
+#include "platform/scene/scene_component.h"
 
 namespace Velmora {
 

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/frame_waits.h"
+#include "platform/scene/frame_waits.h"
 
 namespace Velmora {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/md5.h"
+#include "platform/core/md5.h"
 
 namespace Velmora {
 

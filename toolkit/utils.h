@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component_ref.h"
-#include "platform/scene_object.h"
+#include "platform/scene/component_ref.h"
+#include "platform/scene/scene_object.h"
 #include "toolkit/property_map.h"
 
 namespace Velmora {

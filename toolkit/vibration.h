@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/java_bridge.h"
+#include "platform/device/java_bridge.h"
 
 namespace Velmora {
 

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/scene/engine.h"
+#include "platform/core/log.h"
 
 namespace {
 

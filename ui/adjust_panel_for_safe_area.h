@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "game/scene_handler.h"
-#include "platform/component_ref.h"
-#include "platform/device.h"
-#include "platform/math_types.h"
-#include "platform/rect_transform.h"
-#include "platform/scene_component.h"
+#include "platform/scene/component_ref.h"
+#include "platform/device/device.h"
+#include "platform/core/math_types.h"
+#include "platform/gui/rect_transform.h"
+#include "platform/scene/scene_component.h"
 
 // Keeps an interface panel clear of notches, rounded corners and the banner advertisement: insets its
 // margins by the screen's unsafe band plus authored extras per screen class (phone, long phone, tablet).

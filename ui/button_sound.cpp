@@ -1,6 +1,6 @@
 #include "ui/button_sound.h"
 
-#include "platform/button.h"
+#include "platform/gui/button.h"
 #include "ui/sound_controller.h"
 
 namespace {

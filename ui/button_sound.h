@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scene_component.h"
+#include "platform/scene/scene_component.h"
 
 // Makes the button on the same object play the button click.
 class ButtonSound : public Component<ButtonSound> {

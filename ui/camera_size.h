@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/camera.h"
-#include "platform/component_ref.h"
-#include "platform/math_types.h"
-#include "platform/scene_component.h"
-#include "platform/scene_object.h"
+#include "platform/graphics/camera.h"
+#include "platform/scene/component_ref.h"
+#include "platform/core/math_types.h"
+#include "platform/scene/scene_component.h"
+#include "platform/scene/scene_object.h"
 #include "ui/i_set_up_when_play.h"
 #include "ui/i_window_change_action.h"
 

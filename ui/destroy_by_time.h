@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scene_component.h"
+#include "platform/scene/scene_component.h"
 
 // Removes its object a while after it appears, or, with `hideObject`, hides it again and again.
 class DestroyByTime : public Component<DestroyByTime> {

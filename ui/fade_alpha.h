@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/component_ref.h"
-#include "platform/easing_curve.h"
-#include "platform/math_types.h"
-#include "platform/scene_component.h"
-#include "platform/ui_image.h"
+#include "platform/scene/component_ref.h"
+#include "platform/animation/easing_curve.h"
+#include "platform/core/math_types.h"
+#include "platform/scene/scene_component.h"
+#include "platform/gui/ui_image.h"
 
 // Pulses the alpha of its image along an authored curve that repeats every second.
 class FadeAlpha : public Component<FadeAlpha> {

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "platform/device.h"
-#include "platform/engine.h"
+#include "platform/device/device.h"
+#include "platform/scene/engine.h"
 
 Ref<MultipleWindow> MultipleWindow::instance;
 

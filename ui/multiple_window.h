@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/component_ref.h"
-#include "platform/scene_component.h"
+#include "platform/scene/component_ref.h"
+#include "platform/scene/scene_component.h"
 #include "ui/i_window_change_action.h"
 
 // Watches the window size and tells the registered components when it changes (rotation, resizing).

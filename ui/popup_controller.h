@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "platform/button.h"
-#include "platform/component_ref.h"
-#include "platform/frame_routine.h"
-#include "platform/rich_text_label.h"
-#include "platform/scene_component.h"
-#include "platform/scene_object.h"
+#include "platform/gui/button.h"
+#include "platform/scene/component_ref.h"
+#include "platform/scene/frame_routine.h"
+#include "platform/gui/rich_text_label.h"
+#include "platform/scene/scene_component.h"
+#include "platform/scene/scene_object.h"
 #include "ui/i_set_up_when_play.h"
 #include "ui/second_chance.h"
 

@@ -1,8 +1,8 @@
 #include "ui/quit_game.h"
 
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/input_state.h"
+#include "platform/device/device.h"
+#include "platform/scene/engine.h"
+#include "platform/input/input_state.h"
 
 void QuitGame::Update() {
   if (!Input::GetBackKeyUp()) return;

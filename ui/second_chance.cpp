@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/scene/engine.h"
 #include "ui/popup_controller.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <cassert>
 
 #include "game/data_in_game.h"
-#include "platform/audio_source.h"
-#include "platform/engine.h"
-#include "platform/prefs_store.h"
-#include "platform/ui_image.h"
+#include "platform/audio/audio_source.h"
+#include "platform/scene/engine.h"
+#include "platform/storage/prefs_store.h"
+#include "platform/gui/ui_image.h"
 
 Ref<SoundController> SoundController::instance;
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/frame_routine.h"
-#include "platform/scene_component.h"
+#include "platform/scene/frame_routine.h"
+#include "platform/scene/scene_component.h"
 
 namespace {
 

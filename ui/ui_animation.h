@@ -5,14 +5,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/canvas_group.h"
-#include "platform/component_ref.h"
-#include "platform/easing_curve.h"
-#include "platform/graphic.h"
-#include "platform/math_types.h"
-#include "platform/rect_transform.h"
-#include "platform/scene_component.h"
-#include "platform/scene_object.h"
+#include "platform/gui/canvas_group.h"
+#include "platform/scene/component_ref.h"
+#include "platform/animation/easing_curve.h"
+#include "platform/gui/graphic.h"
+#include "platform/core/math_types.h"
+#include "platform/gui/rect_transform.h"
+#include "platform/scene/scene_component.h"
+#include "platform/scene/scene_object.h"
 
 class FrameRoutine;
 

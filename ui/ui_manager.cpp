@@ -1,6 +1,6 @@
 #include "ui/ui_manager.h"
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 #include "ui/ui_message.h"
 
 Ref<UIManager> UIManager::_instance;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/component_ref.h"
-#include "platform/scene_component.h"
+#include "platform/scene/component_ref.h"
+#include "platform/scene/scene_component.h"
 
 class UIMessage;
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/component_ref.h"
-#include "platform/frame_routine.h"
-#include "platform/scene_component.h"
+#include "platform/scene/component_ref.h"
+#include "platform/scene/frame_routine.h"
+#include "platform/scene/scene_component.h"
 
 class TextLabel;
 

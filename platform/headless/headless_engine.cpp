@@ -3,10 +3,10 @@
 #include <cassert>
 #include <cmath>
 
-#include "platform/camera.h"
-#include "platform/input_state.h"
-#include "platform/device.h"
-#include "platform/random_source.h"
+#include "platform/graphics/camera.h"
+#include "platform/input/input_state.h"
+#include "platform/device/device.h"
+#include "platform/core/random_source.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/math_types.h"
-#include "platform/real_time_clock.h"
+#include "platform/scene/engine.h"
+#include "platform/core/math_types.h"
+#include "platform/core/real_time_clock.h"
 
 // The headless backend: an engine with a fake real-time clock, stepped in fixed frames of 1/60 s.
 // Real time advances with every frame, exactly like game time at time scale 1. Draws nothing.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/java_bridge.h"
+#include "platform/device/java_bridge.h"
 
 // One access to Java made through the bridge: a static field read or a method call.
 struct JavaCallRecord {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/apps_flyer.h"
+#include "platform/sdk/appsflyer/apps_flyer_sdk.h"
 #include "platform/sim/sim_scheduler.h"
 
 struct SimAFLogLine {

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/firebase_crashlytics.h"
+#include "platform/sdk/firebase/crashlytics_sdk.h"
 
 // Crashlytics' collection switch, with every setting made recorded. On until switched off.
 class SimulatedCrashlytics final : public firebase::crashlytics::CrashlyticsSdk {

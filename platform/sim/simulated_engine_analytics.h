@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine_analytics.h"
+#include "platform/sdk/engine_analytics.h"
 
 // The engine's analytics switches, all on (user tracking not limited) until changed; every call is
 // recorded in order, e.g. "SetAnalyticsEnabled(false)". Main thread only.

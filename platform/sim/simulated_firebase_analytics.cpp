@@ -5,7 +5,7 @@
 #include <utility>
 #include <variant>
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace {
 

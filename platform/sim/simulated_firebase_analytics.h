@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/firebase_analytics.h"
+#include "platform/sdk/firebase/analytics_sdk.h"
 
 struct SimLoggedEvent {
   std::string name;

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "platform/firebase_app.h"
+#include "platform/sdk/firebase/app_sdk.h"
 #include "platform/sim/sim_scheduler.h"
 
 // Firebase's dependency check on a simulated device: it answers the status it is set to after a short

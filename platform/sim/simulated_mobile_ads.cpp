@@ -5,8 +5,8 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/device.h"
-#include "platform/engine.h"
+#include "platform/device/device.h"
+#include "platform/scene/engine.h"
 
 class SimBannerView;
 

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/mobile_ads.h"
+#include "platform/sdk/gma/mobile_ads_sdk.h"
 #include "platform/sim/sim_scheduler.h"
 
 enum class SimAdFormat { Banner, Interstitial, Rewarded, AppOpen };

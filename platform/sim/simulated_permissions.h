@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/android_permissions.h"
+#include "platform/device/android_permissions.h"
 #include "platform/sim/sim_scheduler.h"
 
 enum class SimPermissionAnswer { Grant, Deny, DenyAndDontAskAgain };

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/firebase_remote_config.h"
+#include "platform/sdk/firebase/remote_config_sdk.h"
 #include "platform/sim/sim_scheduler.h"
 
 // What the server does with the fetches that reach it.

@@ -1,6 +1,6 @@
 #include "platform/sim/simulated_services.h"
 
-#include "platform/sdk.h"
+#include "platform/sdk/sdk.h"
 
 SimulatedServices::SimulatedServices(const SimulatedServicesOptions& options)
     : ads_(options.delivery),

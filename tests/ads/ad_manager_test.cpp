@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ads/admob_manager.h"
-#include "platform/device.h"
-#include "platform/engine.h"
+#include "platform/device/device.h"
+#include "platform/scene/engine.h"
 #include "tests/ads/sim_app.h"
 
 namespace {

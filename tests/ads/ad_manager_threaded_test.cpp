@@ -4,7 +4,7 @@
 
 #include "ads/ad_manager.h"
 #include "ads/admob_manager.h"
-#include "platform/engine.h"
+#include "platform/scene/engine.h"
 #include "tests/ads/sim_app.h"
 
 namespace {

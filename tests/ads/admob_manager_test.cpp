@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ads/ad_manager.h"
-#include "platform/md5.h"
+#include "platform/core/md5.h"
 #include "tests/ads/sim_app.h"
 
 namespace {

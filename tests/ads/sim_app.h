@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/headless/headless_engine.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 #include "platform/sim/simulated_services.h"
 #include "toolkit/app_settings.h"
 

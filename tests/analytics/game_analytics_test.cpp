@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "analytics/firebase_analytics.h"
-#include "platform/firebase_app.h"
+#include "platform/sdk/firebase/app_sdk.h"
 #include "tests/ads/sim_app.h"
 #include "toolkit/timeout_error.h"
 

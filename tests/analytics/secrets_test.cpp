@@ -7,8 +7,8 @@
 
 #include "ads/ad_manager.h"
 #include "analytics/apps_flyer_analytics.h"
-#include "platform/device.h"
-#include "platform/engine.h"
+#include "platform/device/device.h"
+#include "platform/scene/engine.h"
 #include "tests/ads/sim_app.h"
 
 namespace {

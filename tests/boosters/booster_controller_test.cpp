@@ -9,11 +9,11 @@
 #include "boosters/grid_effect.h"
 #include "game/block_obj.h"
 #include "game/playing_controller.h"
-#include "platform/button.h"
-#include "platform/engine.h"
-#include "platform/legacy_animation.h"
-#include "platform/prefs_store.h"
-#include "platform/rich_text_label.h"
+#include "platform/gui/button.h"
+#include "platform/scene/engine.h"
+#include "platform/animation/legacy_animation.h"
+#include "platform/storage/prefs_store.h"
+#include "platform/gui/rich_text_label.h"
 #include "tests/kit/game_fixture.h"
 
 namespace {

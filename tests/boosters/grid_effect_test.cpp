@@ -7,8 +7,8 @@
 #include "boosters/booster_controller.h"
 #include "game/block_obj.h"
 #include "game/playing_controller.h"
-#include "platform/legacy_animation.h"
-#include "platform/sprite_renderer.h"
+#include "platform/animation/legacy_animation.h"
+#include "platform/graphics/sprite_renderer.h"
 #include "tests/kit/game_fixture.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "game/block_controller.h"
 #include "game/block_obj.h"
 #include "game/playing_controller.h"
-#include "platform/button.h"
-#include "platform/engine.h"
-#include "platform/prefs_store.h"
+#include "platform/gui/button.h"
+#include "platform/scene/engine.h"
+#include "platform/storage/prefs_store.h"
 #include "tests/kit/game_fixture.h"
 #include "ui/popup_controller.h"
 

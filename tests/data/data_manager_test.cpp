@@ -6,12 +6,12 @@
 #include <string>
 
 #include "data/game_data.h"
-#include "platform/engine.h"
+#include "platform/scene/engine.h"
 #include "platform/headless/headless_engine.h"
-#include "platform/log.h"
-#include "platform/prefs_store.h"
-#include "platform/sqlite_prefs_store.h"
-#include "tests/platform/temp_dir.h"
+#include "platform/core/log.h"
+#include "platform/storage/prefs_store.h"
+#include "platform/storage/sqlite_prefs_store.h"
+#include "tests/kit/temp_dir.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "data/table_data_set.h"
-#include "platform/asset_store.h"
-#include "platform/engine.h"
+#include "platform/device/asset_store.h"
+#include "platform/scene/engine.h"
 #include "platform/headless/headless_engine.h"
-#include "platform/log.h"
-#include "platform/task.h"
-#include "tests/platform/temp_dir.h"
+#include "platform/core/log.h"
+#include "platform/core/task.h"
+#include "tests/kit/temp_dir.h"
 
 namespace fs = std::filesystem;
 

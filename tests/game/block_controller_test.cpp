@@ -10,10 +10,10 @@
 #include "boosters/tutorial_manager.h"
 #include "game/block_obj.h"
 #include "game/playing_controller.h"
-#include "platform/button.h"
-#include "platform/engine.h"
+#include "platform/gui/button.h"
+#include "platform/scene/engine.h"
 #include "platform/headless/headless_engine.h"
-#include "platform/prefs_store.h"
+#include "platform/storage/prefs_store.h"
 #include "tests/kit/block_factory.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
+#include "platform/scene/engine.h"
 #include "platform/headless/headless_engine.h"
-#include "platform/prefs_store.h"
+#include "platform/storage/prefs_store.h"
 
 namespace {
 

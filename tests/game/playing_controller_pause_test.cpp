@@ -5,8 +5,8 @@
 
 #include "app/board_picture.h"
 #include "game/playing_controller.h"
-#include "platform/audio_log.h"
-#include "platform/engine.h"
+#include "platform/audio/audio_log.h"
+#include "platform/scene/engine.h"
 #include "tests/kit/event_recorder.h"
 #include "tests/kit/game_fixture.h"
 #include "ui/popup_controller.h"

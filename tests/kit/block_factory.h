@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/component_ref.h"
-#include "platform/math_types.h"
-#include "platform/scene_object.h"
+#include "platform/scene/component_ref.h"
+#include "platform/core/math_types.h"
+#include "platform/scene/scene_object.h"
 
 class HeadlessEngine;
 class BlockController;

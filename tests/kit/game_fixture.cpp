@@ -7,8 +7,8 @@
 #include "game/block_controller.h"
 #include "game/game_enums.h"
 #include "game/playing_controller.h"
-#include "platform/prefs_store.h"
-#include "platform/scene.h"
+#include "platform/storage/prefs_store.h"
+#include "platform/scene/scene.h"
 #include "app/board_picture.h"
 #include "ui/popup_controller.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/headless/headless_engine.h"
-#include "platform/math_types.h"
+#include "platform/core/math_types.h"
 
 class PlayingController;
 

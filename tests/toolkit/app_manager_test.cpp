@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/headless/headless_engine.h"
-#include "platform/log.h"
-#include "platform/scene.h"
+#include "platform/core/log.h"
+#include "platform/scene/scene.h"
 #include "platform/sim/simulated_services.h"
 #include "toolkit/dispatcher.h"
 #include "toolkit/manager_module_t.h"

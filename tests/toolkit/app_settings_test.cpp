@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/asset_store.h"
+#include "platform/device/asset_store.h"
 #include "platform/headless/headless_engine.h"
-#include "platform/log.h"
-#include "tests/platform/scoped_env.h"
-#include "tests/platform/temp_dir.h"
+#include "platform/core/log.h"
+#include "tests/kit/scoped_env.h"
+#include "tests/kit/temp_dir.h"
 #include "toolkit/app_utils.h"
 
 namespace Velmora {

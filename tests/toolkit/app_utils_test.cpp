@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/asset_store.h"
-#include "platform/device.h"
+#include "platform/device/asset_store.h"
+#include "platform/device/device.h"
 #include "platform/headless/headless_engine.h"
-#include "platform/log.h"
-#include "tests/platform/temp_dir.h"
+#include "platform/core/log.h"
+#include "tests/kit/temp_dir.h"
 
 namespace Velmora {
 namespace {

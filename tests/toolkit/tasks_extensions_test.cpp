@@ -8,11 +8,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/asset_store.h"
+#include "platform/device/asset_store.h"
 #include "platform/headless/headless_engine.h"
-#include "platform/scene_object.h"
-#include "platform/web_requests.h"
-#include "tests/platform/temp_dir.h"
+#include "platform/scene/scene_object.h"
+#include "platform/device/web_requests.h"
+#include "tests/kit/temp_dir.h"
 #include "toolkit/runtime_instance.h"
 #include "toolkit/tasks.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/headless/headless_engine.h"
-#include "platform/scene_component.h"
+#include "platform/scene/scene_component.h"
 
 namespace Velmora {
 namespace {

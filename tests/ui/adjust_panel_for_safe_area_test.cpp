@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/device.h"
+#include "platform/device/device.h"
 #include "platform/headless/headless_engine.h"
-#include "platform/log.h"
-#include "platform/rect_transform.h"
-#include "platform/scene_object.h"
+#include "platform/core/log.h"
+#include "platform/gui/rect_transform.h"
+#include "platform/scene/scene_object.h"
 
 namespace {
 

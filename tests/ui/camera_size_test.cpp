@@ -4,10 +4,10 @@
 
 #include <ostream>
 
-#include "platform/camera.h"
-#include "platform/device.h"
+#include "platform/graphics/camera.h"
+#include "platform/device/device.h"
 #include "platform/headless/headless_engine.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 #include "ui/multiple_window.h"
 #include "ui/popup_controller.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_engine.h"
-#include "platform/scene_object.h"
-#include "platform/ui_image.h"
+#include "platform/scene/scene_object.h"
+#include "platform/gui/ui_image.h"
 
 namespace {
 

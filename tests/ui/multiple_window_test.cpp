@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/device.h"
+#include "platform/device/device.h"
 #include "platform/headless/headless_engine.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 namespace {
 

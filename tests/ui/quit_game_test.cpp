@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/device.h"
+#include "platform/device/device.h"
 #include "platform/headless/headless_engine.h"
-#include "platform/input_state.h"
-#include "platform/scene_object.h"
+#include "platform/input/input_state.h"
+#include "platform/scene/scene_object.h"
 
 namespace {
 

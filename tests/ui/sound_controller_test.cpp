@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "game/data_in_game.h"
-#include "platform/audio_log.h"
-#include "platform/audio_source.h"
-#include "platform/button.h"
-#include "platform/engine.h"
+#include "platform/audio/audio_log.h"
+#include "platform/audio/audio_source.h"
+#include "platform/gui/button.h"
+#include "platform/scene/engine.h"
 #include "platform/headless/headless_engine.h"
-#include "platform/prefs_store.h"
-#include "platform/scene.h"
-#include "platform/ui_image.h"
+#include "platform/storage/prefs_store.h"
+#include "platform/scene/scene.h"
+#include "platform/gui/ui_image.h"
 #include "ui/button_sound.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
-#include "platform/frame_routine.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/frame_routine.h"
 #include "platform/headless/headless_engine.h"
-#include "platform/log.h"
-#include "platform/scene_component.h"
-#include "platform/scene_object.h"
+#include "platform/core/log.h"
+#include "platform/scene/scene_component.h"
+#include "platform/scene/scene_object.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/headless/headless_engine.h"
-#include "platform/java_bridge.h"
+#include "platform/device/java_bridge.h"
 
 namespace {
 

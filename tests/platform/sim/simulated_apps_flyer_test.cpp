@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/headless/headless_engine.h"
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/device.h"
-#include "platform/engine.h"
+#include "platform/device/device.h"
+#include "platform/scene/engine.h"
 #include "platform/headless/headless_engine.h"
 
 namespace {

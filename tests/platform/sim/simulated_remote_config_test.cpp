@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/device.h"
+#include "platform/device/device.h"
 #include "platform/headless/headless_engine.h"
-#include "platform/log.h"
-#include "tests/platform/temp_dir.h"
+#include "platform/core/log.h"
+#include "tests/kit/temp_dir.h"
 
 namespace rc = firebase::remote_config;
 

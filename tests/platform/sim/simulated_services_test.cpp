@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/scene/engine.h"
 #include "platform/headless/headless_engine.h"
-#include "platform/sdk.h"
-#include "tests/platform/temp_dir.h"
+#include "platform/sdk/sdk.h"
+#include "tests/kit/temp_dir.h"
 
 namespace {
 

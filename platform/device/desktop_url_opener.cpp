@@ -1,0 +1,49 @@
+#include "platform/device/desktop_url_opener.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <csignal>
+
+#include "platform/core/log.h"
+
+extern char** environ;
+
+namespace {
+
+bool StartsWithScheme(const std::string& url, const std::string& scheme) {
+  if (url.size() <= scheme.size()) return false;
+  return std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
+    return a == std::tolower(static_cast<unsigned char>(b));
+  });
+}
+
+}  // namespace
+
+bool IsOpenableUrl(const std::string& url) {
+  // Control characters never belong in a link and could confuse the handler.
+  if (std::any_of(url.begin(), url.end(), [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); })) {
+    return false;
+  }
+  return StartsWithScheme(url, "http://") || StartsWithScheme(url, "https://") || StartsWithScheme(url, "market://");
+}
+
+bool OpenUrlOnDesktop(const std::string& url) {
+  if (!IsOpenableUrl(url)) {
+    Log::Warning("Refused to open a link that is not http, https or market");
+    return false;
+  }
+  // The child is not waited for; let the system reap it.
+  std::signal(SIGCHLD, SIG_IGN);
+  std::string program = "xdg-open";
+  std::string argument = url;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  pid_t child = 0;
+  if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+    Log::Warning("Could not start xdg-open to open a link");
+    return false;
+  }
+  return true;
+}

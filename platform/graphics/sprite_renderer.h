@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/core/content_id.h"
+#include "platform/core/math_types.h"
+#include "platform/graphics/renderer.h"
+
+// An image drawn in the world at its object's transform, tinted by `color` (alpha included).
+class SpriteRenderer : public Component<SpriteRenderer, Renderer> {
+ public:
+  SpriteId sprite;
+  Color color;
+  bool flipX = false;
+  bool flipY = false;
+};

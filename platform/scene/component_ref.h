@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cassert>
+#include <cstddef>
+#include <type_traits>
+
+#include "platform/scene/scene_ids.h"
+
+class SceneComponent;
+class SceneObject;
+
+namespace scene_detail {
+SceneComponent* LookupComponent(SlotId id);
+SlotId IdOfComponent(const SceneComponent* component);
+}  // namespace scene_detail
+
+// Weak handle to a component. Reads as none once the component or its object is destroyed.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  explicit Ref(T* component)
+      : id_(component ? scene_detail::IdOfComponent(dynamic_cast<const SceneComponent*>(component)) : SlotId{}) {}
+
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& other) : id_(other.id()) {}
+
+  T* get() const {
+    SceneComponent* found = scene_detail::LookupComponent(id_);
+    // dynamic_cast also serves handles to interfaces that components implement.
+    return found ? dynamic_cast<T*>(found) : nullptr;
+  }
+  T* operator->() const {
+    T* component = get();
+    assert(component && "use of a destroyed component");
+    return component;
+  }
+  T& operator*() const { return *operator->(); }
+  explicit operator bool() const { return get() != nullptr; }
+
+  // Downcast: none when the component is not a U.
+  template <class U>
+  Ref<U> As() const {
+    return Ref<U>(dynamic_cast<U*>(get()));
+  }
+
+  SlotId id() const { return id_; }
+
+  friend bool operator==(const Ref& a, std::nullptr_t) { return !a; }
+  template <class U>
+  friend bool operator==(const Ref& a, const Ref<U>& b) {
+    return a.id_ == b.id() || (!a && !b);
+  }
+
+ private:
+  SlotId id_;
+};

@@ -1,0 +1,148 @@
+#include "platform/scene/engine.h"
+
+#include <cassert>
+#include <mutex>
+
+#include "platform/device/asset_store.h"
+#include "platform/device/device.h"
+#include "platform/input/input_state.h"
+#include "platform/core/log.h"
+#include "platform/storage/memory_prefs_store.h"
+#include "platform/physics/physics_2d.h"
+#include "platform/core/real_timers.h"
+#include "platform/scene/routine_scheduler.h"
+#include "platform/scene/scene.h"
+#include "platform/sim/android_device.h"
+#include "platform/core/task.h"
+#include "platform/animation/tween_system.h"
+#include "platform/device/web_requests.h"
+
+namespace {
+
+Engine* current = nullptr;
+std::mutex postMutex;
+
+std::vector<std::function<void()>>& StaticResets() {
+  static std::vector<std::function<void()>> resets;
+  return resets;
+}
+
+}  // namespace
+
+Engine::Engine(std::unique_ptr<RealTimeClock> clock)
+    : clock_(std::move(clock)),
+      scene_(std::make_unique<Scene>()),
+      routines_(std::make_unique<RoutineScheduler>()),
+      tweens_(std::make_unique<TweenSystem>()),
+      input_(std::make_unique<InputState>()),
+      physics_(std::make_unique<Physics2D>()),
+      realTimers_(std::make_unique<RealTimers>()),
+      prefs_(std::make_unique<MemoryPrefsStore>()),
+      device_(std::make_unique<Device>()),
+      webRequests_(std::make_unique<WebRequests>()),
+      mainThreadId_(std::this_thread::get_id()) {
+  assert(clock_ && "the engine needs a real-time clock");
+  std::lock_guard lock(postMutex);
+  assert(!current && "only one engine runs at a time");
+  current = this;
+}
+
+Engine::~Engine() {
+  {
+    std::lock_guard lock(postMutex);
+    mainThread_.Clear();
+  }
+  // Hooks that run while objects go may still use every service, the scene included.
+  scene_->DestroyAll();
+  scene_.reset();
+  routines_.reset();
+  task_detail::DestroyAllSuspended();
+  realTimers_.reset();
+  tweens_.reset();
+  for (auto& reset : StaticResets()) reset();
+  {
+    std::lock_guard lock(postMutex);
+    current = nullptr;
+  }
+  mainThread_.Clear();
+}
+
+Engine& Engine::Current() {
+  assert(current && "no engine is running");
+  return *current;
+}
+
+bool Engine::HasCurrent() { return current != nullptr; }
+
+void Engine::PostToMainThread(std::function<void()> work) {
+  std::lock_guard lock(postMutex);
+  if (current) current->mainThread_.Post(std::move(work));
+}
+
+bool Engine::IsMainThread() { return current && std::this_thread::get_id() == current->mainThreadId_; }
+
+void Engine::AddLoadHook(std::function<void()> hook) { loadHooks_.push_back(std::move(hook)); }
+
+void Engine::RunLoadHooks() {
+  if (loadHooksRan_) return;
+  loadHooksRan_ = true;
+  for (auto& hook : loadHooks_) hook();
+}
+
+void Engine::RegisterStaticReset(std::function<void()> reset) { StaticResets().push_back(std::move(reset)); }
+
+void Engine::SetDrawHook(std::function<void()> draw) { draw_ = std::move(draw); }
+
+void Engine::RunFrame(double unscaledDelta) {
+  input_->BeginFrame();
+
+  unscaledDeltaTime = unscaledDelta < 0 ? 0 : (unscaledDelta > maximumDeltaTime ? maximumDeltaTime : unscaledDelta);
+  deltaTime = unscaledDeltaTime * timeScale;
+  time += deltaTime;
+  unscaledTime += unscaledDeltaTime;
+  ++frameCount;
+
+  RunFixedSteps();
+  scene_->RunStart();
+  scene_->RunUpdate();
+  mainThread_.Drain();
+  routines_->ResumeDue(frameCount, time, clock_->Now());
+  realTimers_->Fire(clock_->Now());
+  tweens_->Advance(deltaTime);
+  scene_->ProcessDestroyed();
+  if (draw_) draw_();
+  routines_->ResumeEndOfFrame();
+}
+
+void Engine::RunFixedSteps() {
+  // A small tolerance keeps 0.02 s steps from slipping a frame through rounding.
+  constexpr double tolerance = 1e-9;
+  while (time - fixedTime >= fixedDeltaTime - tolerance) {
+    fixedTime += fixedDeltaTime;
+    scene_->RunFixedUpdate();
+    physics_->Step(fixedDeltaTime);
+  }
+}
+
+void Engine::SetApplicationFocus(bool hasFocus) { scene_->RunFocus(hasFocus); }
+void Engine::SetApplicationPause(bool paused) { scene_->RunPause(paused); }
+
+PrefsStore& Engine::prefs() { return *prefs_; }
+void Engine::SetPrefs(std::unique_ptr<PrefsStore> prefs) { prefs_ = std::move(prefs); }
+
+AssetStore& Engine::assets() {
+  if (!assets_) assets_ = std::make_unique<AssetStore>(AssetStore::DefaultRoot());
+  return *assets_;
+}
+void Engine::SetAssets(std::unique_ptr<AssetStore> assets) { assets_ = std::move(assets); }
+
+Device& Engine::device() { return *device_; }
+void Engine::SetDevice(std::unique_ptr<Device> device) { device_ = std::move(device); }
+
+WebRequests& Engine::webRequests() { return *webRequests_; }
+
+JavaBridge& Engine::javaBridge() {
+  if (!javaBridge_) javaBridge_ = std::make_unique<AndroidDevice>();
+  return *javaBridge_;
+}
+void Engine::SetJavaBridge(std::unique_ptr<JavaBridge> bridge) { javaBridge_ = std::move(bridge); }

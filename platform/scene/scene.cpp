@@ -1,0 +1,463 @@
+#include "platform/scene/scene.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <unordered_map>
+
+#include "platform/scene/engine.h"
+#include "platform/core/log.h"
+#include "platform/scene/routine_scheduler.h"
+
+std::uint64_t NextSceneSerial() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1);
+}
+
+namespace {
+
+Scene* CurrentSceneOrNull() { return Engine::HasCurrent() ? &Engine::Current().scene() : nullptr; }
+
+void StopRoutinesOf(SceneComponent& component) {
+  if (Engine::HasCurrent()) Engine::Current().routines().StopOwnedBy(scene_detail::IdOfComponent(&component));
+}
+
+// Maps handles into a copied template onto the copies.
+class TemplateRemap final : public ReferenceRemap {
+ public:
+  TemplateRemap(const std::vector<std::pair<SlotId, SlotId>>& objects,
+                const std::vector<std::pair<SlotId, SlotId>>& components) {
+    for (auto& [from, to] : objects) objects_[from.serial] = to;
+    for (auto& [from, to] : components) components_[from.serial] = to;
+  }
+  void Remap(SceneObject& object) override {
+    auto found = objects_.find(object.id().serial);
+    if (found != objects_.end()) object = SceneObject(found->second);
+  }
+  SlotId RemapComponent(SlotId id) override {
+    auto found = components_.find(id.serial);
+    return found != components_.end() ? found->second : id;
+  }
+  using ReferenceRemap::Remap;
+
+ private:
+  std::unordered_map<std::uint64_t, SlotId> objects_;
+  std::unordered_map<std::uint64_t, SlotId> components_;
+};
+
+}  // namespace
+
+namespace scene_detail {
+
+SceneComponent* LookupComponent(SlotId id) {
+  Scene* scene = CurrentSceneOrNull();
+  return scene ? scene->LookupComponent(id) : nullptr;
+}
+
+SlotId IdOfComponent(const SceneComponent* component) { return component ? component->id_ : SlotId{}; }
+
+SceneComponent* AddComponentTo(SlotId object, std::unique_ptr<SceneComponent> component) {
+  return Scene::Current().AddComponent(object, std::move(component));
+}
+
+std::vector<SceneComponent*> ComponentsOf(SlotId object) {
+  std::vector<SceneComponent*> result;
+  Scene* scene = CurrentSceneOrNull();
+  Scene::ObjectRecord* record = scene ? scene->Find(object) : nullptr;
+  if (!record) return result;
+  for (auto& component : record->components) {
+    if (!component->isRemoved()) result.push_back(component.get());
+  }
+  return result;
+}
+
+bool IsObjectAlive(SlotId object) {
+  Scene* scene = CurrentSceneOrNull();
+  return scene && scene->Find(object) != nullptr;
+}
+
+}  // namespace scene_detail
+
+Scene::Scene() = default;
+
+Scene::~Scene() = default;
+
+void Scene::DestroyAll() {
+  for (const SceneObject& root : RootObjects()) MarkDestroy(root);
+  ProcessDestroyed();
+}
+
+Scene& Scene::Current() { return Engine::Current().scene(); }
+
+Scene::ObjectRecord* Scene::Find(SlotId id) {
+  if (!id.IsSet() || id.index >= objects_.size()) return nullptr;
+  ObjectRecord* record = objects_[id.index].get();
+  return record && record->id.serial == id.serial ? record : nullptr;
+}
+
+Scene::ObjectRecord& Scene::Get(SlotId id) {
+  ObjectRecord* record = Find(id);
+  assert(record && "use of a destroyed scene object");
+  return *record;
+}
+
+SceneObject Scene::CreateObject(std::string_view name, SceneObject parent) {
+  auto record = std::make_unique<ObjectRecord>();
+  std::uint32_t index;
+  if (!freeObjects_.empty()) {
+    index = freeObjects_.back();
+    freeObjects_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(objects_.size());
+    objects_.emplace_back();
+  }
+  record->id = SlotId{index, NextSceneSerial()};
+  record->name = std::string(name);
+  SceneObject object(record->id);
+  objects_[index] = std::move(record);
+  ++liveObjects_;
+  if (parent) {
+    ObjectRecord& parentRecord = Get(parent.id());
+    Get(object.id()).parent = parent;
+    parentRecord.children.push_back(object);
+  }
+  return object;
+}
+
+SceneComponent* Scene::LookupComponent(SlotId id) const {
+  if (!id.IsSet() || id.index >= componentSlots_.size()) return nullptr;
+  const ComponentSlot& slot = componentSlots_[id.index];
+  return slot.serial == id.serial ? slot.component : nullptr;
+}
+
+SceneComponent* Scene::AddComponent(SlotId object, std::unique_ptr<SceneComponent> component) {
+  ObjectRecord& record = Get(object);
+  std::uint32_t index;
+  if (!freeComponents_.empty()) {
+    index = freeComponents_.back();
+    freeComponents_.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(componentSlots_.size());
+    componentSlots_.emplace_back();
+  }
+  SceneComponent* raw = component.get();
+  raw->id_ = SlotId{index, NextSceneSerial()};
+  raw->object_ = SceneObject(object);
+  componentSlots_[index] = {raw, raw->id_.serial};
+  componentOrder_.push_back(raw->id_);
+  record.components.push_back(std::move(component));
+  if (loading_ == 0 && IsActiveInHierarchy(object)) Activate(*raw);
+  return raw;
+}
+
+void Scene::RemoveComponent(SceneComponent* component) {
+  if (!component || component->removed_) return;
+  component->removed_ = true;
+  StopRoutinesOf(*component);
+  pendingRemoval_.push_back(component);
+}
+
+bool Scene::IsActiveInHierarchy(SlotId id) {
+  for (ObjectRecord* record = Find(id); record; record = Find(record->parent.id())) {
+    if (!record->activeSelf) return false;
+  }
+  return Find(id) != nullptr;
+}
+
+void Scene::Activate(SceneComponent& component) {
+  if (loading_ > 0 || component.removed_) return;
+  SlotId id = component.id_;
+  if (!component.awoken_) {
+    component.awoken_ = true;
+    pendingStart_.push_back(id);
+    component.Awake();
+    if (LookupComponent(id) != &component) return;
+  }
+  if (component.enabled_ && !component.enabledCalled_ && IsActiveInHierarchy(component.object_.id())) {
+    component.enabledCalled_ = true;
+    component.OnEnable();
+  }
+}
+
+void Scene::ActivateTree(SlotId id) {
+  if (!IsActiveInHierarchy(id)) return;
+  for (std::size_t i = 0; ObjectRecord* record = Find(id); ++i) {
+    if (i >= record->components.size()) break;
+    Activate(*record->components[i]);
+  }
+  ObjectRecord* record = Find(id);
+  if (!record) return;
+  std::vector<SceneObject> children = record->children;
+  for (const SceneObject& child : children) ActivateTree(child.id());
+}
+
+void Scene::DeactivateTree(SlotId id) {
+  ObjectRecord* record = Find(id);
+  if (!record) return;
+  std::vector<SceneComponent*> components;
+  for (auto& component : record->components) components.push_back(component.get());
+  for (SceneComponent* component : components) {
+    StopRoutinesOf(*component);
+    if (component->enabledCalled_) {
+      component->enabledCalled_ = false;
+      component->OnDisable();
+    }
+  }
+}
+
+void Scene::SetActive(SceneObject object, bool active) {
+  ObjectRecord& record = Get(object.id());
+  if (record.activeSelf == active) return;
+  if (active) {
+    record.activeSelf = true;
+    ActivateTree(object.id());
+    return;
+  }
+  std::vector<SlotId> wasActive;
+  std::function<void(SlotId)> collect = [&](SlotId id) {
+    if (!IsActiveInHierarchy(id)) return;
+    wasActive.push_back(id);
+    for (const SceneObject& child : Get(id).children) collect(child.id());
+  };
+  collect(object.id());
+  record.activeSelf = false;
+  for (SlotId id : wasActive) DeactivateTree(id);
+}
+
+void Scene::SetParent(SceneObject object, SceneObject parent, bool worldPositionStays) {
+  ObjectRecord& record = Get(object.id());
+  for (SceneObject up = parent; up; up = up.parent()) {
+    assert(!(up == object) && "an object cannot become its own descendant");
+  }
+  Vec3 worldPosition = object.position();
+  Vec3 worldEuler = object.eulerAngles();
+  bool wasActive = IsActiveInHierarchy(object.id());
+  if (ObjectRecord* old = Find(record.parent.id())) {
+    auto& siblings = old->children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
+  }
+  record.parent = parent;
+  if (parent) Get(parent.id()).children.push_back(object);
+  if (worldPositionStays) {
+    object.SetPosition(worldPosition);
+    Vec3 parentEuler = parent ? parent.eulerAngles() : Vec3{};
+    record.localEuler = worldEuler - parentEuler;
+  }
+  bool isActive = IsActiveInHierarchy(object.id());
+  if (!wasActive && isActive) ActivateTree(object.id());
+  if (wasActive && !isActive) {
+    std::function<void(SlotId)> deactivate = [&](SlotId id) {
+      DeactivateTree(id);
+      for (const SceneObject& child : Get(id).children) deactivate(child.id());
+    };
+    deactivate(object.id());
+  }
+}
+
+void Scene::MarkDestroy(SceneObject object) {
+  ObjectRecord* record = Find(object.id());
+  if (!record || record->destroying) return;
+  std::function<void(ObjectRecord&)> mark = [&](ObjectRecord& r) {
+    r.destroying = true;
+    for (auto& component : r.components) StopRoutinesOf(*component);
+    for (const SceneObject& child : r.children) {
+      if (ObjectRecord* c = Find(child.id())) mark(*c);
+    }
+  };
+  mark(*record);
+  pendingDestroy_.push_back(object);
+}
+
+void Scene::ReleaseComponent(SceneComponent& component) {
+  StopRoutinesOf(component);
+  if (component.enabledCalled_) {
+    component.enabledCalled_ = false;
+    component.OnDisable();
+  }
+  if (component.awoken_) component.OnDestroy();
+  ComponentSlot& slot = componentSlots_[component.id_.index];
+  slot = {};
+  freeComponents_.push_back(component.id_.index);
+}
+
+void Scene::DestroyNow(SlotId id) {
+  ObjectRecord* record = Find(id);
+  if (!record) return;
+  std::vector<SceneObject> children = record->children;
+  for (const SceneObject& child : children) DestroyNow(child.id());
+  record = Find(id);
+  if (!record) return;
+  for (std::size_t i = 0; i < record->components.size(); ++i) {
+    SceneComponent& component = *record->components[i];
+    if (LookupComponent(component.id_) == &component) ReleaseComponent(component);
+    record = Find(id);
+  }
+  if (ObjectRecord* parent = Find(record->parent.id())) {
+    auto& siblings = parent->children;
+    SceneObject self(id);
+    siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
+                                  [&](const SceneObject& s) { return s.id() == self.id(); }),
+                   siblings.end());
+  }
+  std::unique_ptr<ObjectRecord> owned = std::move(objects_[id.index]);
+  freeObjects_.push_back(id.index);
+  --liveObjects_;
+}
+
+void Scene::ProcessDestroyed() {
+  bool removedAny = false;
+  while (!pendingDestroy_.empty() || !pendingRemoval_.empty()) {
+    removedAny = true;
+    std::vector<SceneComponent*> removals;
+    removals.swap(pendingRemoval_);
+    for (SceneComponent* component : removals) {
+      SlotId id = component->id_;
+      if (LookupComponent(id) != component) continue;
+      ObjectRecord* record = Find(component->object_.id());
+      ReleaseComponent(*component);
+      if (!record) continue;
+      auto& list = record->components;
+      list.erase(std::remove_if(list.begin(), list.end(), [&](auto& owned) { return owned.get() == component; }),
+                 list.end());
+    }
+    std::vector<SceneObject> destroyed;
+    destroyed.swap(pendingDestroy_);
+    for (const SceneObject& object : destroyed) DestroyNow(object.id());
+  }
+  if (removedAny) {
+    componentOrder_.erase(std::remove_if(componentOrder_.begin(), componentOrder_.end(),
+                                         [&](SlotId id) { return LookupComponent(id) == nullptr; }),
+                          componentOrder_.end());
+  }
+}
+
+void Scene::BeginLoad() { ++loading_; }
+
+void Scene::EndLoad() {
+  assert(loading_ > 0);
+  if (--loading_ > 0) return;
+  std::vector<SlotId> order = componentOrder_;
+  for (SlotId id : order) {
+    SceneComponent* component = LookupComponent(id);
+    if (component && !component->awoken_ && IsActiveInHierarchy(component->object_.id())) Activate(*component);
+  }
+}
+
+void Scene::Unload() {
+  for (const SceneObject& root : RootObjects()) {
+    if (!Get(root.id()).persistent) MarkDestroy(root);
+  }
+  ProcessDestroyed();
+}
+
+std::vector<SceneObject> Scene::RootObjects() {
+  std::vector<SceneObject> roots;
+  for (auto& record : objects_) {
+    if (record && !Find(record->parent.id())) roots.push_back(SceneObject(record->id));
+  }
+  return roots;
+}
+
+void Scene::ForEachComponent(const std::function<void(SceneComponent&)>& visit) {
+  for (std::size_t i = 0; i < componentOrder_.size(); ++i) {
+    SceneComponent* component = LookupComponent(componentOrder_[i]);
+    if (component && !component->removed_) visit(*component);
+  }
+}
+
+void Scene::RunStart() {
+  std::vector<SlotId> pending;
+  pending.swap(pendingStart_);
+  for (SlotId id : pending) {
+    SceneComponent* component = LookupComponent(id);
+    if (!component || component->started_ || component->removed_) continue;
+    ObjectRecord* record = Find(component->object_.id());
+    if (record && !record->destroying && component->isActiveAndEnabled()) {
+      component->started_ = true;
+      component->Start();
+    } else {
+      pendingStart_.push_back(id);
+    }
+  }
+}
+
+namespace {
+
+template <class Hook>
+void RunOnActive(Scene& scene, std::vector<SlotId>& order, Hook hook) {
+  std::size_t count = order.size();
+  for (std::size_t i = 0; i < count && i < order.size(); ++i) {
+    SceneComponent* component = scene.LookupComponent(order[i]);
+    if (!component || component->isRemoved()) continue;
+    Scene::ObjectRecord* record = scene.Find(component->gameObject().id());
+    if (!record || record->destroying || !component->isActiveAndEnabled()) continue;
+    hook(*component);
+  }
+}
+
+}  // namespace
+
+void Scene::RunUpdate() {
+  RunOnActive(*this, componentOrder_, [](SceneComponent& c) {
+    if (c.started_) c.Update();
+  });
+}
+
+void Scene::RunFixedUpdate() {
+  RunOnActive(*this, componentOrder_, [](SceneComponent& c) {
+    if (c.started_) c.FixedUpdate();
+  });
+}
+
+void Scene::RunFocus(bool hasFocus) {
+  RunOnActive(*this, componentOrder_, [&](SceneComponent& c) { c.OnApplicationFocus(hasFocus); });
+}
+
+void Scene::RunPause(bool paused) {
+  RunOnActive(*this, componentOrder_, [&](SceneComponent& c) { c.OnApplicationPause(paused); });
+}
+
+SceneObject Scene::Instantiate(SceneObject original, SceneObject parent) {
+  assert(original && "copy of a destroyed object");
+  std::vector<std::pair<SlotId, SlotId>> objects;
+  std::vector<std::pair<SlotId, SlotId>> components;
+  SceneObject copy;
+  CopyTree(original.id(), parent, copy, objects, components);
+  if (!parent) {
+    ObjectRecord& record = Get(copy.id());
+    record.localPosition = original.position();
+    record.localEuler = original.eulerAngles();
+  }
+  TemplateRemap remap(objects, components);
+  for (auto& [from, to] : components) LookupComponent(to)->RemapReferences(remap);
+  if (IsActiveInHierarchy(copy.id())) ActivateTree(copy.id());
+  return copy;
+}
+
+void Scene::CopyTree(SlotId source, SceneObject parent, SceneObject& rootCopy,
+                     std::vector<std::pair<SlotId, SlotId>>& objects,
+                     std::vector<std::pair<SlotId, SlotId>>& components) {
+  SceneObject copy = CreateObject(Get(source).name, parent);
+  if (!rootCopy) rootCopy = copy;
+  ObjectRecord& from = Get(source);
+  ObjectRecord& to = Get(copy.id());
+  to.tag = from.tag;
+  to.layer = from.layer;
+  to.activeSelf = from.activeSelf;
+  to.localPosition = from.localPosition;
+  to.localScale = from.localScale;
+  to.localEuler = from.localEuler;
+  objects.emplace_back(source, copy.id());
+  std::vector<SceneComponent*> originals;
+  for (auto& component : from.components) {
+    if (!component->removed_) originals.push_back(component.get());
+  }
+  ++loading_;
+  for (SceneComponent* original : originals) {
+    SceneComponent* clone = AddComponent(copy.id(), original->CloneComponent());
+    components.emplace_back(original->id_, clone->id_);
+  }
+  --loading_;
+  std::vector<SceneObject> children = Get(source).children;
+  for (const SceneObject& child : children) CopyTree(child.id(), copy, rootCopy, objects, components);
+}

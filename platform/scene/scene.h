@@ -1,0 +1,113 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/component_ref.h"
+#include "platform/core/math_types.h"
+#include "platform/scene/scene_component.h"
+#include "platform/scene/scene_ids.h"
+#include "platform/scene/scene_object.h"
+
+// The scene's storage: objects and components live here; everything else holds handles.
+class Scene {
+ public:
+  struct ObjectRecord {
+    SlotId id;
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool activeSelf = true;
+    bool persistent = false;
+    bool destroying = false;
+    Vec3 localPosition;
+    Vec3 localScale{1, 1, 1};
+    Vec3 localEuler;
+    SceneObject parent;
+    std::vector<SceneObject> children;
+    std::vector<std::unique_ptr<SceneComponent>> components;
+  };
+
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  static Scene& Current();
+
+  ObjectRecord* Find(SlotId id);
+  ObjectRecord& Get(SlotId id);
+
+  SceneObject CreateObject(std::string_view name, SceneObject parent);
+  SceneObject Instantiate(SceneObject original, SceneObject parent);
+  SceneComponent* AddComponent(SlotId object, std::unique_ptr<SceneComponent> component);
+  SceneComponent* LookupComponent(SlotId id) const;
+  void RemoveComponent(SceneComponent* component);
+
+  void SetActive(SceneObject object, bool active);
+  bool IsActiveInHierarchy(SlotId id);
+  void SetParent(SceneObject object, SceneObject parent, bool worldPositionStays);
+  void MarkDestroy(SceneObject object);
+
+  // Building a scene: Awake and OnEnable of the components added in between wait until EndLoad,
+  // so authored field values are in place first.
+  void BeginLoad();
+  void EndLoad();
+  // Destroys every object not marked persistent, at once.
+  void Unload();
+  // Destroys every object, persistent ones too (engine shutdown), running their hooks.
+  void DestroyAll();
+
+  // Frame steps.
+  void RunStart();
+  void RunUpdate();
+  void RunFixedUpdate();
+  void RunFocus(bool hasFocus);
+  void RunPause(bool paused);
+  void ProcessDestroyed();
+
+  std::vector<SceneObject> RootObjects();
+  std::size_t ObjectCount() const { return liveObjects_; }
+  // Components in creation order; the callback must not add or remove components.
+  void ForEachComponent(const std::function<void(SceneComponent&)>& visit);
+
+  template <class T>
+  Ref<T> FindObjectOfType(bool includeInactive = false) {
+    Ref<T> found;
+    ForEachComponent([&](SceneComponent& c) {
+      if (found) return;
+      if (auto* typed = dynamic_cast<T*>(&c)) {
+        if (includeInactive || c.gameObject().activeInHierarchy()) found = Ref<T>(typed);
+      }
+    });
+    return found;
+  }
+
+ private:
+  struct ComponentSlot {
+    SceneComponent* component = nullptr;
+    std::uint64_t serial = 0;
+  };
+
+  void Activate(SceneComponent& component);
+  void ActivateTree(SlotId id);
+  void DeactivateTree(SlotId id);
+  void DestroyNow(SlotId id);
+  void ReleaseComponent(SceneComponent& component);
+  void CopyTree(SlotId source, SceneObject parent, SceneObject& rootCopy, std::vector<std::pair<SlotId, SlotId>>& objects,
+                std::vector<std::pair<SlotId, SlotId>>& components);
+
+  std::vector<std::unique_ptr<ObjectRecord>> objects_;
+  std::vector<std::uint32_t> freeObjects_;
+  std::vector<ComponentSlot> componentSlots_;
+  std::vector<std::uint32_t> freeComponents_;
+  std::vector<SlotId> componentOrder_;
+  std::vector<SlotId> pendingStart_;
+  std::vector<SceneObject> pendingDestroy_;
+  std::vector<SceneComponent*> pendingRemoval_;
+  std::size_t liveObjects_ = 0;
+  int loading_ = 0;
+};

@@ -1,0 +1,42 @@
+#include "platform/scene/scene_component.h"
+
+#include <cassert>
+
+#include "platform/scene/engine.h"
+#include "platform/scene/frame_routine.h"
+#include "platform/core/log.h"
+#include "platform/scene/routine_scheduler.h"
+#include "platform/scene/scene.h"
+
+void SceneComponent::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!object_ || !object_.activeInHierarchy() || !awoken_) return;
+  if (enabled && !enabledCalled_) {
+    enabledCalled_ = true;
+    OnEnable();
+  } else if (!enabled && enabledCalled_) {
+    enabledCalled_ = false;
+    OnDisable();
+  }
+}
+
+bool SceneComponent::isActiveAndEnabled() const { return enabled_ && object_ && object_.activeInHierarchy(); }
+
+RoutineHandle SceneComponent::StartRoutine(FrameRoutine routine) {
+  if (!object_ || !object_.activeInHierarchy() || object_.isDestroying()) {
+    Log::Warning("Routine not started: its object '" + (object_ ? object_.name() : std::string("?")) +
+                 "' is inactive or destroyed");
+    return {};
+  }
+  return Engine::Current().routines().Start(id_, std::move(routine));
+}
+
+void SceneComponent::StopRoutine(RoutineHandle handle) { Engine::Current().routines().Stop(handle); }
+
+void SceneComponent::StopAllRoutines() { Engine::Current().routines().StopOwnedBy(id_); }
+
+std::unique_ptr<SceneComponent> SceneComponent::CloneComponent() const {
+  assert(false && "this component type cannot be copied; derive it from Component<T>");
+  return nullptr;
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/scene/component_ref.h"
+#include "platform/scene/scene_ids.h"
+#include "platform/scene/scene_object.h"
+
+class FrameRoutine;
+class ReferenceRemap;
+
+// Handle of a started routine; stopping through a stale handle does nothing.
+struct RoutineHandle {
+  std::uint64_t serial = 0;
+  explicit operator bool() const { return serial != 0; }
+  friend bool operator==(RoutineHandle a, RoutineHandle b) = default;
+};
+
+// A script attached to a scene object. The engine calls the hooks below; see DESIGN.md for the frame order.
+class SceneComponent {
+ public:
+  SceneComponent() = default;
+  // A copy (template instantiation) gets a fresh identity; only the fields of the derived class are copied.
+  SceneComponent(const SceneComponent& other) : enabled_(other.enabled_) {}
+  SceneComponent& operator=(const SceneComponent&) = delete;
+  virtual ~SceneComponent() = default;
+
+  SceneObject gameObject() const { return object_; }
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled and on an object that is active in the hierarchy.
+  bool isActiveAndEnabled() const;
+  // Removed with SceneObject::RemoveComponent; it goes at the destruction step.
+  bool isRemoved() const { return removed_; }
+
+  // Starts a routine owned by this component; it runs at once up to its first wait.
+  // On an inactive object nothing starts (a warning is logged) and the handle is none.
+  RoutineHandle StartRoutine(FrameRoutine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  // Hooks.
+  virtual void Awake() {}  // once, when first on an active object
+  virtual void OnEnable() {}
+  virtual void Start() {}  // once, before the first frame in which the component is active
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+
+  // Copying templates: a copy of this component, and the rewrite of its references so that
+  // those pointing into the copied template point into the copy. Use the Component<> base for both.
+  virtual std::unique_ptr<SceneComponent> CloneComponent() const;
+  virtual void RemapReferences(ReferenceRemap& /*remap*/) {}
+
+ private:
+  friend class Scene;
+  SceneObject object_;
+  SlotId id_;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;
+  bool removed_ = false;
+
+  friend SlotId scene_detail::IdOfComponent(const SceneComponent*);
+};
+
+// Base for components that can be copied with a template: `class Foo : public Component<Foo>`.
+template <class Derived, class Base = SceneComponent>
+class Component : public Base {
+ public:
+  using Base::Base;
+  std::unique_ptr<SceneComponent> CloneComponent() const override {
+    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+};
+
+// Given to RemapReferences while a template is copied: maps handles into the template onto the copies.
+class ReferenceRemap {
+ public:
+  virtual ~ReferenceRemap() = default;
+  virtual void Remap(SceneObject& object) = 0;
+  virtual SlotId RemapComponent(SlotId id) = 0;
+
+  template <class T>
+  void Remap(Ref<T>& ref) {
+    T* mapped = dynamic_cast<T*>(scene_detail::LookupComponent(RemapComponent(ref.id())));
+    if (mapped) ref = Ref<T>(mapped);
+  }
+  template <class T>
+  void Remap(std::vector<T>& list) {
+    for (auto& item : list) Remap(item);
+  }
+};

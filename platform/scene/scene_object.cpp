@@ -1,0 +1,159 @@
+#include "platform/scene/scene_object.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/scene/scene.h"
+
+namespace {
+
+Scene::ObjectRecord& RecordOf(SlotId id) { return Scene::Current().Get(id); }
+
+Vec3 RotateZ(Vec3 v, float degrees) {
+  if (degrees == 0) return v;
+  float radians = degrees * std::numbers::pi_v<float> / 180.0f;
+  float c = std::cos(radians);
+  float s = std::sin(radians);
+  return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+
+}  // namespace
+
+SceneObject SceneObject::Create(std::string_view name, SceneObject parent) {
+  return Scene::Current().CreateObject(name, parent);
+}
+
+SceneObject SceneObject::Instantiate(SceneObject original, SceneObject parent) {
+  return Scene::Current().Instantiate(original, parent);
+}
+
+SceneObject SceneObject::FindByName(std::string_view name) {
+  for (const SceneObject& root : Scene::Current().RootObjects()) {
+    if (root.name() == name) return root;
+    if (SceneObject found = root.FindInDescendants(name)) return found;
+  }
+  return {};
+}
+
+const std::string& SceneObject::name() const { return RecordOf(id_).name; }
+void SceneObject::SetName(std::string_view name) const { RecordOf(id_).name = std::string(name); }
+const std::string& SceneObject::tag() const { return RecordOf(id_).tag; }
+void SceneObject::SetTag(std::string_view tag) const { RecordOf(id_).tag = std::string(tag); }
+int SceneObject::layer() const { return RecordOf(id_).layer; }
+void SceneObject::SetLayer(int layer) const { RecordOf(id_).layer = layer; }
+
+bool SceneObject::activeSelf() const { return RecordOf(id_).activeSelf; }
+bool SceneObject::activeInHierarchy() const { return Scene::Current().IsActiveInHierarchy(id_); }
+void SceneObject::SetActive(bool active) const { Scene::Current().SetActive(*this, active); }
+
+Vec3 SceneObject::TransformPoint(Vec3 local) const {
+  const Scene::ObjectRecord& record = RecordOf(id_);
+  Vec3 scaled{local.x * record.localScale.x, local.y * record.localScale.y, local.z * record.localScale.z};
+  Vec3 inParent = RotateZ(scaled, record.localEuler.z) + record.localPosition;
+  return record.parent ? record.parent.TransformPoint(inParent) : inParent;
+}
+
+Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
+  const Scene::ObjectRecord& record = RecordOf(id_);
+  Vec3 inParent = record.parent ? record.parent.InverseTransformPoint(world) : world;
+  Vec3 rotated = RotateZ(inParent - record.localPosition, -record.localEuler.z);
+  auto divide = [](float v, float s) { return s == 0 ? 0.0f : v / s; };
+  return {divide(rotated.x, record.localScale.x), divide(rotated.y, record.localScale.y),
+          divide(rotated.z, record.localScale.z)};
+}
+
+Vec3 SceneObject::position() const {
+  const Scene::ObjectRecord& record = RecordOf(id_);
+  return record.parent ? record.parent.TransformPoint(record.localPosition) : record.localPosition;
+}
+
+void SceneObject::SetPosition(Vec3 position) const {
+  Scene::ObjectRecord& record = RecordOf(id_);
+  record.localPosition = record.parent ? record.parent.InverseTransformPoint(position) : position;
+}
+
+Vec3 SceneObject::localPosition() const { return RecordOf(id_).localPosition; }
+void SceneObject::SetLocalPosition(Vec3 position) const { RecordOf(id_).localPosition = position; }
+Vec3 SceneObject::localScale() const { return RecordOf(id_).localScale; }
+void SceneObject::SetLocalScale(Vec3 scale) const { RecordOf(id_).localScale = scale; }
+Vec3 SceneObject::localEulerAngles() const { return RecordOf(id_).localEuler; }
+void SceneObject::SetLocalEulerAngles(Vec3 degrees) const { RecordOf(id_).localEuler = degrees; }
+
+Vec3 SceneObject::eulerAngles() const {
+  const Scene::ObjectRecord& record = RecordOf(id_);
+  return record.parent ? record.parent.eulerAngles() + record.localEuler : record.localEuler;
+}
+
+SceneObject SceneObject::parent() const {
+  SceneObject parent = RecordOf(id_).parent;
+  return parent ? parent : SceneObject();
+}
+
+void SceneObject::SetParent(SceneObject parent, bool worldPositionStays) const {
+  Scene::Current().SetParent(*this, parent, worldPositionStays);
+}
+
+int SceneObject::childCount() const { return static_cast<int>(RecordOf(id_).children.size()); }
+SceneObject SceneObject::GetChild(int index) const { return RecordOf(id_).children.at(static_cast<std::size_t>(index)); }
+std::vector<SceneObject> SceneObject::children() const { return RecordOf(id_).children; }
+
+SceneObject SceneObject::Find(std::string_view path) const {
+  std::size_t slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  for (const SceneObject& child : RecordOf(id_).children) {
+    if (child.name() != head) continue;
+    if (slash == std::string_view::npos) return child;
+    if (SceneObject found = child.Find(path.substr(slash + 1))) return found;
+  }
+  return {};
+}
+
+SceneObject SceneObject::FindInDescendants(std::string_view name) const {
+  for (const SceneObject& child : RecordOf(id_).children) {
+    if (child.name() == name) return child;
+  }
+  for (const SceneObject& child : RecordOf(id_).children) {
+    if (SceneObject found = child.FindInDescendants(name)) return found;
+  }
+  return {};
+}
+
+int SceneObject::GetSiblingIndex() const {
+  SceneObject up = parent();
+  if (!up) return 0;
+  const auto& siblings = RecordOf(up.id()).children;
+  for (std::size_t i = 0; i < siblings.size(); ++i) {
+    if (siblings[i].id() == id_) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+void SceneObject::SetAsLastSibling() const {
+  SceneObject up = parent();
+  if (!up) return;
+  auto& siblings = RecordOf(up.id()).children;
+  for (std::size_t i = 0; i < siblings.size(); ++i) {
+    if (siblings[i].id() == id_) {
+      siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(i));
+      siblings.push_back(*this);
+      return;
+    }
+  }
+}
+
+void SceneObject::MarkPersistent() const {
+  SceneObject root = *this;
+  while (root.parent()) root = root.parent();
+  RecordOf(root.id_).persistent = true;
+}
+
+bool SceneObject::isPersistent() const {
+  SceneObject root = *this;
+  while (root.parent()) root = root.parent();
+  return RecordOf(root.id_).persistent;
+}
+
+void SceneObject::Destroy() const { Scene::Current().MarkDestroy(*this); }
+bool SceneObject::isDestroying() const { return RecordOf(id_).destroying; }
+
+void SceneObject::RemoveComponent(SceneComponent* component) { Scene::Current().RemoveComponent(component); }

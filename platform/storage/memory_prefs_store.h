@@ -1,0 +1,31 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <variant>
+
+#include "platform/storage/prefs_store.h"
+
+// Preferences kept in memory for the life of the object: tests, and runs without a preferences file.
+class MemoryPrefsStore : public PrefsStore {
+ public:
+  int GetInt(const std::string& key, int def = 0) override;
+  float GetFloat(const std::string& key, float def = 0) override;
+  std::string GetString(const std::string& key, const std::string& def = "") override;
+
+  void SetInt(const std::string& key, int value) override;
+  void SetFloat(const std::string& key, float value) override;
+  void SetString(const std::string& key, const std::string& value) override;
+
+  bool HasKey(const std::string& key) override;
+  void DeleteKey(const std::string& key) override;
+  void DeleteAll() override;
+
+ private:
+  using Value = std::variant<int, float, std::string>;
+
+  template <class T>
+  T Get(const std::string& key, const T& def) const;
+
+  std::map<std::string, Value> values_;
+};

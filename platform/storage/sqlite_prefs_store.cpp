@@ -1,0 +1,324 @@
+#include "platform/storage/sqlite_prefs_store.h"
+
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <system_error>
+#include <utility>
+#include <variant>
+
+#include "platform/core/log.h"
+#include "platform/storage/memory_prefs_store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct DbCloser {
+  void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using DbPtr = std::unique_ptr<sqlite3, DbCloser>;
+using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+using Value = std::variant<int, float, std::string>;
+
+// Stored in the kind column; the variant's index.
+enum Kind { kInt = 0, kFloat = 1, kString = 2 };
+
+// Leaves a shared prepared statement ready for its next use, whatever happened in this one.
+class StatementUse {
+ public:
+  explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+  ~StatementUse() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+  sqlite3_stmt* get() const { return statement_; }
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+// A value of another type reads as the default, like a missing one.
+template <class T>
+T ValueOr(const std::optional<Value>& value, const T& def) {
+  const T* found = value ? std::get_if<T>(&*value) : nullptr;
+  return found ? *found : def;
+}
+
+void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+  sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+// Why a file could not be used. Busy locks, memory and a full disk are not the file's fault, so such a
+// file is left where it is.
+struct OpenFailure {
+  std::string reason;
+  bool fileAtFault = true;
+};
+
+bool IsFileFault(int code) {
+  switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_INTERRUPT:
+    case SQLITE_FULL:
+      return false;
+    default:
+      return true;
+  }
+}
+
+OpenFailure FailureOf(sqlite3* db, int code) { return {sqlite3_errmsg(db), IsFileFault(code)}; }
+
+// Runs a statement that yields at most one row and returns its first column as text (empty without a row).
+std::variant<std::string, OpenFailure> QueryText(sqlite3* db, const char* sql) {
+  sqlite3_stmt* raw = nullptr;
+  int code = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  StatementPtr statement(raw);
+  if (code != SQLITE_OK) return FailureOf(db, code);
+  code = sqlite3_step(statement.get());
+  if (code == SQLITE_DONE) return std::string();
+  if (code != SQLITE_ROW) return FailureOf(db, code);
+  const unsigned char* text = sqlite3_column_text(statement.get(), 0);
+  return std::string(text ? reinterpret_cast<const char*>(text) : "");
+}
+
+fs::path FreeAsideName(const fs::path& file) {
+  for (int n = 1;; ++n) {
+    fs::path candidate = file;
+    candidate += ".corrupt-" + std::to_string(n);
+    bool taken = false;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      fs::path name = candidate;
+      name += suffix;
+      std::error_code ignored;
+      if (fs::exists(fs::symlink_status(name, ignored))) taken = true;
+    }
+    if (!taken) return candidate;
+  }
+}
+
+// Moves the file and its journal companions to "<file>.corrupt-<n>" so nothing is lost, and so a stale
+// write-ahead log cannot be replayed into the fresh file.
+std::optional<fs::path> MoveAside(const fs::path& file) {
+  fs::path aside = FreeAsideName(file);
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    fs::path from = file;
+    from += suffix;
+    fs::path to = aside;
+    to += suffix;
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(from, error))) continue;
+    fs::rename(from, to, error);
+    if (error) {
+      Log::Error("Could not move preferences file " + from.string() + " aside to " + to.string() + ": " +
+                 error.message());
+      return std::nullopt;
+    }
+  }
+  return aside;
+}
+
+std::unique_ptr<PrefsStore> InMemory(const fs::path& file, const std::string& why) {
+  Log::Error("Preferences file " + file.string() + " cannot be used (" + why +
+             "); preferences are kept in memory for this run");
+  return std::make_unique<MemoryPrefsStore>();
+}
+
+}  // namespace
+
+struct SqlitePrefsStore::Connection {
+  DbPtr db;
+  StatementPtr read, write, has, remove, removeAll;
+
+  static std::variant<std::unique_ptr<Connection>, OpenFailure> Connect(const fs::path& file);
+
+  std::optional<Value> Read(const fs::path& file, const std::string& key);
+  void Write(const fs::path& file, const std::string& key, const Value& value);
+  // Steps a statement that returns no rows and logs a failure.
+  void Run(const fs::path& file, sqlite3_stmt* statement, const char* what);
+};
+
+std::variant<std::unique_ptr<SqlitePrefsStore::Connection>, OpenFailure> SqlitePrefsStore::Connection::Connect(
+    const fs::path& file) {
+  auto connection = std::make_unique<Connection>();
+  sqlite3* raw = nullptr;
+  int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  connection->db.reset(raw);
+  sqlite3* db = raw;
+  if (code != SQLITE_OK) return FailureOf(db, code);
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, 1000);
+  // SQLite deletes a write-ahead log it found when the connection closes, even one it could not use; keep
+  // it until the file has proved usable.
+  int keepLog = 1;
+  sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
+
+  // Check before changing anything, so a file that is not ours is moved aside untouched.
+  auto check = QueryText(db, "PRAGMA quick_check");
+  if (auto* failure = std::get_if<OpenFailure>(&check)) return *failure;
+  if (std::get<std::string>(check) != "ok") return OpenFailure{"integrity check: " + std::get<std::string>(check)};
+  auto foreign = QueryText(db, "SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' AND name <> 'prefs'");
+  if (auto* failure = std::get_if<OpenFailure>(&foreign)) return *failure;
+  if (std::get<std::string>(foreign) != "0") return OpenFailure{"it holds tables of another program"};
+
+  code = sqlite3_exec(
+      db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value BLOB)",
+      nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) return FailureOf(db, code);
+  // Preparing checks the columns of an existing table too.
+  const std::pair<StatementPtr*, const char*> statements[] = {
+      {&connection->read, "SELECT kind, value FROM prefs WHERE key = ?1"},
+      {&connection->write, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"},
+      {&connection->has, "SELECT 1 FROM prefs WHERE key = ?1"},
+      {&connection->remove, "DELETE FROM prefs WHERE key = ?1"},
+      {&connection->removeAll, "DELETE FROM prefs"},
+  };
+  for (const auto& [statement, sql] : statements) {
+    sqlite3_stmt* prepared = nullptr;
+    code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+    statement->reset(prepared);
+    if (code != SQLITE_OK) return FailureOf(db, code);
+  }
+
+  auto mode = QueryText(db, "PRAGMA journal_mode=WAL");
+  if (auto* failure = std::get_if<OpenFailure>(&mode)) return *failure;
+  if (std::get<std::string>(mode) != "wal") {
+    Log::Warning("Preferences file " + file.string() + " runs in journal mode " + std::get<std::string>(mode) +
+                 " instead of wal");
+  }
+  code = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) return FailureOf(db, code);
+  keepLog = 0;
+  sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
+  return connection;
+}
+
+std::optional<Value> SqlitePrefsStore::Connection::Read(const fs::path& file, const std::string& key) {
+  StatementUse use(read.get());
+  BindText(use.get(), 1, key);
+  int code = sqlite3_step(use.get());
+  if (code == SQLITE_DONE) return std::nullopt;
+  if (code != SQLITE_ROW) {
+    Log::Error("Could not read preferences file " + file.string() + ": " + sqlite3_errmsg(db.get()));
+    return std::nullopt;
+  }
+  switch (sqlite3_column_int(use.get(), 0)) {
+    case kInt:
+      return Value(std::in_place_index<kInt>, sqlite3_column_int(use.get(), 1));
+    case kFloat:
+      return Value(std::in_place_index<kFloat>, static_cast<float>(sqlite3_column_double(use.get(), 1)));
+    case kString: {
+      const unsigned char* text = sqlite3_column_text(use.get(), 1);
+      if (!text) return Value(std::string());
+      return Value(std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(use.get(), 1)));
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+void SqlitePrefsStore::Connection::Write(const fs::path& file, const std::string& key, const Value& value) {
+  StatementUse use(write.get());
+  BindText(use.get(), 1, key);
+  sqlite3_bind_int(use.get(), 2, static_cast<int>(value.index()));
+  if (const int* number = std::get_if<int>(&value)) sqlite3_bind_int(use.get(), 3, *number);
+  if (const float* real = std::get_if<float>(&value)) sqlite3_bind_double(use.get(), 3, *real);
+  if (const std::string* text = std::get_if<std::string>(&value)) BindText(use.get(), 3, *text);
+  Run(file, use.get(), "save a preference to");
+}
+
+void SqlitePrefsStore::Connection::Run(const fs::path& file, sqlite3_stmt* statement, const char* what) {
+  if (sqlite3_step(statement) != SQLITE_DONE) {
+    Log::Error(std::string("Could not ") + what + " preferences file " + file.string() + ": " +
+               sqlite3_errmsg(db.get()));
+  }
+}
+
+std::unique_ptr<PrefsStore> SqlitePrefsStore::Open(const fs::path& file) {
+  std::error_code error;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
+  if (error) return InMemory(file, "its folder cannot be created: " + error.message());
+
+  auto connected = Connection::Connect(file);
+  if (auto* connection = std::get_if<std::unique_ptr<Connection>>(&connected)) {
+    return std::unique_ptr<PrefsStore>(new SqlitePrefsStore(file, std::move(*connection)));
+  }
+  OpenFailure failure = std::get<OpenFailure>(connected);
+  if (!failure.fileAtFault) return InMemory(file, failure.reason);
+  std::optional<fs::path> aside = MoveAside(file);
+  if (!aside) return InMemory(file, failure.reason);
+  Log::Error("Preferences file " + file.string() + " is unusable (" + failure.reason + "); moved it aside to " +
+             aside->string() + " and starting with empty preferences");
+
+  connected = Connection::Connect(file);
+  if (auto* connection = std::get_if<std::unique_ptr<Connection>>(&connected)) {
+    return std::unique_ptr<PrefsStore>(new SqlitePrefsStore(file, std::move(*connection)));
+  }
+  return InMemory(file, "a fresh file cannot be created: " + std::get<OpenFailure>(connected).reason);
+}
+
+fs::path SqlitePrefsStore::DefaultPath() {
+  // Relative values are invalid by the XDG rules and ignored.
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome && fs::path(dataHome).is_absolute()) return fs::path(dataHome) / "shiftstack" / "prefs.db";
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) {
+    const passwd* user = getpwuid(getuid());
+    home = user ? user->pw_dir : ".";
+  }
+  return fs::path(home) / ".local" / "share" / "shiftstack" / "prefs.db";
+}
+
+SqlitePrefsStore::SqlitePrefsStore(fs::path file, std::unique_ptr<Connection> connection)
+    : file_(std::move(file)), connection_(std::move(connection)) {}
+
+// Statements are finalised before the database closes (member order), which lets SQLite checkpoint and
+// remove the write-ahead log.
+SqlitePrefsStore::~SqlitePrefsStore() = default;
+
+int SqlitePrefsStore::GetInt(const std::string& key, int def) { return ValueOr(connection_->Read(file_, key), def); }
+float SqlitePrefsStore::GetFloat(const std::string& key, float def) {
+  return ValueOr(connection_->Read(file_, key), def);
+}
+std::string SqlitePrefsStore::GetString(const std::string& key, const std::string& def) {
+  return ValueOr(connection_->Read(file_, key), def);
+}
+
+void SqlitePrefsStore::SetInt(const std::string& key, int value) { connection_->Write(file_, key, Value(value)); }
+void SqlitePrefsStore::SetFloat(const std::string& key, float value) { connection_->Write(file_, key, Value(value)); }
+void SqlitePrefsStore::SetString(const std::string& key, const std::string& value) {
+  connection_->Write(file_, key, Value(value));
+}
+
+bool SqlitePrefsStore::HasKey(const std::string& key) {
+  StatementUse use(connection_->has.get());
+  BindText(use.get(), 1, key);
+  int code = sqlite3_step(use.get());
+  if (code != SQLITE_ROW && code != SQLITE_DONE) {
+    Log::Error("Could not read preferences file " + file_.string() + ": " + sqlite3_errmsg(connection_->db.get()));
+  }
+  return code == SQLITE_ROW;
+}
+
+void SqlitePrefsStore::DeleteKey(const std::string& key) {
+  StatementUse use(connection_->remove.get());
+  BindText(use.get(), 1, key);
+  connection_->Run(file_, use.get(), "delete a preference from");
+}
+
+void SqlitePrefsStore::DeleteAll() {
+  StatementUse use(connection_->removeAll.get());
+  connection_->Run(file_, use.get(), "clear");
+}

@@ -1,6 +1,0 @@
-#include "platform/web_requests.h"
-
-WebResponse WebRequests::Answer(const std::string& url) {
-  if (!responder_) return WebResponse{};
-  return responder_->Respond(url);
-}

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_engine.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_component.h"
+
+namespace {
+
+std::vector<std::string>* hookLog = nullptr;
+
+class Recorder : public Component<Recorder> {
+ public:
+  std::string label = "r";
+  void Awake() override { Note("awake"); }
+  void OnEnable() override { Note("enable"); }
+  void Start() override { Note("start"); }
+  void Update() override { Note("update"); }
+  void OnDisable() override { Note("disable"); }
+  void OnDestroy() override { Note("destroy"); }
+
+ private:
+  void Note(const char* hook) {
+    if (hookLog) hookLog->push_back(label + ":" + hook);
+  }
+};
+
+// A component of a template that refers to a part of the template and to an outside object.
+class Linked : public Component<Linked> {
+ public:
+  SceneObject part;
+  SceneObject outside;
+  Ref<Recorder> partRecorder;
+  void RemapReferences(ReferenceRemap& remap) override {
+    remap.Remap(part);
+    remap.Remap(outside);
+    remap.Remap(partRecorder);
+  }
+};
+
+class SceneTest : public ::testing::Test {
+ protected:
+  SceneTest() { hookLog = &log; }
+  ~SceneTest() override { hookLog = nullptr; }
+  HeadlessEngine headless;
+  std::vector<std::string> log;
+};
+
+TEST_F(SceneTest, HandleWorksUntilTheDestructionStepThenReadsAsNone) {
+  SceneObject object = SceneObject::Create("box");
+  Ref<Recorder> recorder = object.AddComponent<Recorder>();
+  SceneObject copyOfHandle = object;
+
+  object.Destroy();
+  EXPECT_TRUE(object);
+  EXPECT_EQ(object.name(), "box");
+  EXPECT_TRUE(recorder);
+
+  headless.Step();
+  EXPECT_FALSE(object);
+  EXPECT_TRUE(copyOfHandle == nullptr);
+  EXPECT_FALSE(recorder);
+  EXPECT_EQ(recorder.get(), nullptr);
+}
+
+TEST_F(SceneTest, NewObjectReusingASlotDoesNotReviveOldHandles) {
+  SceneObject first = SceneObject::Create("first");
+  first.Destroy();
+  headless.Step();
+  SceneObject second = SceneObject::Create("second");
+  EXPECT_EQ(first.id().index, second.id().index);
+  EXPECT_FALSE(first);
+  EXPECT_TRUE(second);
+  EXPECT_FALSE(first == second);
+}
+
+TEST_F(SceneTest, HooksRunInOrderAndUpdateStartsTheFrameAfterCreation) {
+  SceneObject object = SceneObject::Create("o");
+  object.AddComponent<Recorder>();
+  EXPECT_EQ(log, (std::vector<std::string>{"r:awake", "r:enable"}));
+  headless.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"r:awake", "r:enable", "r:start", "r:update"}));
+  object.SetActive(false);
+  headless.Step();
+  EXPECT_EQ(log.back(), "r:disable");
+  object.Destroy();
+  headless.Step();
+  EXPECT_EQ(log.back(), "r:destroy");
+}
+
+TEST_F(SceneTest, ComponentsOfInactiveObjectsWakeOnlyWhenActivated) {
+  SceneObject parent = SceneObject::Create("parent");
+  parent.SetActive(false);
+  SceneObject child = SceneObject::Create("child", parent);
+  child.AddComponent<Recorder>();
+  headless.Step();
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_TRUE(child.activeSelf());
+  parent.SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"r:awake", "r:enable"}));
+}
+
+TEST_F(SceneTest, LoadingDefersAwakeUntilAuthoredFieldsAreSet) {
+  std::string seenAtAwake;
+  struct Probe : Component<Probe> {
+    std::string value;
+    std::string* seen = nullptr;
+    void Awake() override { *seen = value; }
+  };
+  headless.engine().scene().BeginLoad();
+  Ref<Probe> probe = SceneObject::Create("p").AddComponent<Probe>();
+  probe->seen = &seenAtAwake;
+  probe->value = "authored";
+  headless.engine().scene().EndLoad();
+  EXPECT_EQ(seenAtAwake, "authored");
+}
+
+TEST_F(SceneTest, CopiedTemplateRefersToItsOwnPartsAndKeepsOutsideReferences) {
+  SceneObject outside = SceneObject::Create("outside");
+  SceneObject prototype = SceneObject::Create("block");
+  prototype.SetActive(false);
+  SceneObject part = SceneObject::Create("box_0", prototype);
+  part.SetLocalPosition({1, 0, 0});
+  Ref<Recorder> partRecorder = part.AddComponent<Recorder>();
+  partRecorder->label = "part";
+  Ref<Linked> linked = prototype.AddComponent<Linked>();
+  linked->part = part;
+  linked->outside = outside;
+  linked->partRecorder = partRecorder;
+
+  SceneObject copy = SceneObject::Instantiate(prototype);
+  copy.SetPosition({5, 2, 0});
+  Ref<Linked> copied = copy.GetComponent<Linked>();
+  ASSERT_TRUE(copied);
+  EXPECT_FALSE(copied->part == part);
+  EXPECT_TRUE(copied->part == copy.Find("box_0"));
+  EXPECT_TRUE(copied->outside == outside);
+  EXPECT_TRUE(copied->partRecorder == copy.Find("box_0").GetComponent<Recorder>());
+  EXPECT_EQ(copied->partRecorder->label, "part");
+  EXPECT_EQ(copy.Find("box_0").position(), (Vec3{6, 2, 0}));
+  EXPECT_TRUE(log.empty()) << "a copy of an inactive template stays asleep";
+
+  copy.SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"part:awake", "part:enable"}));
+
+  copy.Destroy();
+  headless.Step();
+  EXPECT_TRUE(prototype);
+  EXPECT_TRUE(part);
+  EXPECT_TRUE(linked->part == part);
+  EXPECT_EQ(prototype.childCount(), 1);
+}
+
+TEST_F(SceneTest, TransformComposesParentTranslationRotationAndScale) {
+  SceneObject parent = SceneObject::Create("parent");
+  parent.SetPosition({10, 0, 0});
+  parent.SetLocalScale({2, 2, 1});
+  parent.SetLocalEulerAngles({0, 0, 90});
+  SceneObject child = SceneObject::Create("child", parent);
+  child.SetLocalPosition({1, 0, 0});
+  Vec3 world = child.position();
+  EXPECT_NEAR(world.x, 10, 1e-5);
+  EXPECT_NEAR(world.y, 2, 1e-5);
+  child.SetPosition({10, 4, 0});
+  EXPECT_NEAR(child.localPosition().x, 2, 1e-5);
+  EXPECT_NEAR(child.localPosition().y, 0, 1e-5);
+
+  child.SetParent({}, true);
+  EXPECT_NEAR(child.position().y, 4, 1e-5);
+  EXPECT_EQ(parent.childCount(), 0);
+}
+
+TEST_F(SceneTest, FindChildByNameAndPath) {
+  SceneObject root = SceneObject::Create("root");
+  SceneObject a = SceneObject::Create("a", root);
+  SceneObject b = SceneObject::Create("b", a);
+  EXPECT_TRUE(root.Find("a") == a);
+  EXPECT_TRUE(root.Find("a/b") == b);
+  EXPECT_FALSE(root.Find("b")) << "Find looks at direct children only";
+  EXPECT_TRUE(root.FindInDescendants("b") == b);
+  EXPECT_TRUE(SceneObject::FindByName("b") == b);
+}
+
+TEST_F(SceneTest, UnloadKeepsOnlyPersistentObjects) {
+  SceneObject host = SceneObject::Create("[Host]");
+  SceneObject module = SceneObject::Create("[Module]", host);
+  host.MarkPersistent();
+  SceneObject board = SceneObject::Create("Board");
+  headless.engine().scene().Unload();
+  EXPECT_TRUE(host);
+  EXPECT_TRUE(module);
+  EXPECT_FALSE(board);
+}
+
+TEST_F(SceneTest, RemovedComponentGoesAtTheDestructionStep) {
+  SceneObject object = SceneObject::Create("o");
+  Ref<Recorder> recorder = object.AddComponent<Recorder>();
+  SceneObject::RemoveComponent(recorder.get());
+  EXPECT_TRUE(recorder);
+  EXPECT_FALSE(object.GetComponent<Recorder>()) << "a removed component is no longer found";
+  headless.Step();
+  EXPECT_FALSE(recorder);
+  EXPECT_TRUE(object);
+  EXPECT_EQ(log.back(), "r:destroy");
+  EXPECT_TRUE(object.FindOrAddComponent<Recorder>());
+}
+
+TEST(SceneShutdownTest, HooksRunningAtShutdownMayStillUseHandles) {
+  struct Watcher : Component<Watcher> {
+    SceneObject other;
+    bool* sawOther = nullptr;
+    void OnDestroy() override { *sawOther = static_cast<bool>(other) || other == nullptr; }
+  };
+  bool sawOther = false;
+  {
+    HeadlessEngine headless;
+    SceneObject persistent = SceneObject::Create("[Host]");
+    persistent.MarkPersistent();
+    Ref<Watcher> watcher = persistent.AddComponent<Watcher>();
+    watcher->other = SceneObject::Create("other");
+    watcher->sawOther = &sawOther;
+  }
+  EXPECT_TRUE(sawOther);
+}
+
+}  // namespace

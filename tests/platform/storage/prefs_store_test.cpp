@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/storage/memory_prefs_store.h"
+#include "platform/storage/sqlite_prefs_store.h"
+#include "tests/kit/scoped_env.h"
+#include "tests/kit/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct StoreKind {
+  const char* name;
+  std::function<std::unique_ptr<PrefsStore>(const fs::path& folder)> open;
+};
+
+const StoreKind kStoreKinds[] = {
+    {"Memory", [](const fs::path&) { return std::make_unique<MemoryPrefsStore>(); }},
+    {"Sqlite", [](const fs::path& folder) { return SqlitePrefsStore::Open(folder / "prefs.db"); }},
+};
+
+void PrintTo(const StoreKind& kind, std::ostream* out) { *out << kind.name; }
+
+class PrefsStoreBehaviour : public testing::TestWithParam<StoreKind> {
+ protected:
+  TempDir dir;
+  std::unique_ptr<PrefsStore> store = GetParam().open(dir.path());
+};
+
+TEST_P(PrefsStoreBehaviour, TypedValuesReadBackUnderAnyKey) {
+  // Keys are outside input: quotes and SQL-looking text must be plain keys.
+  const std::string keys[] = {"BestScore8x8", "it's", "say \"hi\"", "x'); DROP TABLE prefs; --", "ключ", ""};
+  for (const std::string& key : keys) {
+    SCOPED_TRACE(key);
+    store->SetInt(key, INT_MIN);
+    EXPECT_EQ(store->GetInt(key), INT_MIN);
+    store->SetFloat(key, 0.1f);
+    EXPECT_EQ(store->GetFloat(key), 0.1f);
+    store->SetString(key, std::string("a\"b'c\\d\0e 世界", 16));
+    EXPECT_EQ(store->GetString(key), std::string("a\"b'c\\d\0e 世界", 16));
+  }
+  // Each key is its own entry: nothing was stripped, merged or dropped.
+  for (int i = 0; i < static_cast<int>(std::size(keys)); ++i) store->SetInt(keys[i], i);
+  for (int i = 0; i < static_cast<int>(std::size(keys)); ++i) EXPECT_EQ(store->GetInt(keys[i], -1), i) << keys[i];
+  store->SetInt("max", INT_MAX);
+  EXPECT_EQ(store->GetInt("max"), INT_MAX);
+}
+
+TEST_P(PrefsStoreBehaviour, ReadingAnotherTypeGivesTheDefault) {
+  store->SetInt("int", 5);
+  store->SetFloat("float", 2.5f);
+  store->SetString("string", "7");
+  EXPECT_EQ(store->GetFloat("int", 1.5f), 1.5f);
+  EXPECT_EQ(store->GetString("int", "none"), "none");
+  EXPECT_EQ(store->GetInt("float", -1), -1);
+  EXPECT_EQ(store->GetString("float"), "");
+  EXPECT_EQ(store->GetInt("string", -1), -1);
+  EXPECT_EQ(store->GetFloat("string", 3), 3);
+  EXPECT_EQ(store->GetInt("missing", 9), 9);
+
+  // Writing another type replaces the value and its type.
+  store->SetString("int", "now text");
+  EXPECT_EQ(store->GetInt("int", -1), -1);
+  EXPECT_EQ(store->GetString("int"), "now text");
+}
+
+TEST_P(PrefsStoreBehaviour, HasDeleteAndDeleteAll) {
+  EXPECT_FALSE(store->HasKey("a"));
+  store->SetInt("a", 1);
+  store->SetString("b", "");
+  EXPECT_TRUE(store->HasKey("a"));
+  EXPECT_TRUE(store->HasKey("b"));
+
+  store->DeleteKey("a");
+  store->DeleteKey("never set");
+  EXPECT_FALSE(store->HasKey("a"));
+  EXPECT_EQ(store->GetInt("a", 4), 4);
+  EXPECT_TRUE(store->HasKey("b"));
+
+  store->SetFloat("c", 1);
+  store->DeleteAll();
+  EXPECT_FALSE(store->HasKey("b"));
+  EXPECT_FALSE(store->HasKey("c"));
+  store->SetInt("a", 2);
+  EXPECT_EQ(store->GetInt("a"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, PrefsStoreBehaviour, testing::ValuesIn(kStoreKinds),
+                         [](const testing::TestParamInfo<StoreKind>& info) { return info.param.name; });
+
+// Every file below a path (or the file itself, under ""), with its bytes.
+std::map<std::string, std::string> Snapshot(const fs::path& path) {
+  auto read = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  std::map<std::string, std::string> files;
+  if (fs::is_regular_file(path)) files[""] = read(path);
+  if (fs::is_directory(path)) {
+    for (const auto& entry : fs::recursive_directory_iterator(path)) {
+      if (entry.is_regular_file()) files[fs::relative(entry.path(), path).string()] = read(entry.path());
+    }
+  }
+  return files;
+}
+
+void WriteFile(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+void RunSql(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
+fs::path WithSuffix(fs::path path, const std::string& suffix) { return path += suffix; }
+
+class SqlitePrefsFile : public testing::Test {
+ protected:
+  TempDir dir;
+  fs::path file = dir.path() / "deep" / "folder" / "prefs.db";
+};
+
+TEST_F(SqlitePrefsFile, ValuesSurviveClosingAndReopening) {
+  {
+    auto store = SqlitePrefsStore::Open(file);
+    store->SetInt("BestScore8x8", 1234);
+    store->SetFloat("IsSoundSave", 0);
+    store->SetString("gamedata", "{\"DeckValue\":\"中文\"}");
+    store->SetInt("deleted", 1);
+    store->DeleteKey("deleted");
+  }
+  ASSERT_TRUE(fs::is_regular_file(file));
+  EXPECT_FALSE(fs::exists(WithSuffix(file, "-wal")));  // checkpointed and removed on close
+  auto store = SqlitePrefsStore::Open(file);
+  EXPECT_EQ(store->GetInt("BestScore8x8"), 1234);
+  EXPECT_EQ(store->GetFloat("IsSoundSave", 1), 0);
+  EXPECT_EQ(store->GetString("gamedata"), "{\"DeckValue\":\"中文\"}");
+  EXPECT_FALSE(store->HasKey("deleted"));
+}
+
+TEST_F(SqlitePrefsFile, EachWriteIsCommittedToTheWriteAheadLog) {
+  auto store = SqlitePrefsStore::Open(file);
+  store->SetInt("game_total", 3);
+
+  // A second connection sees the value while the store is still open.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  std::string mode;
+  int value = 0;
+  sqlite3_stmt* statement = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &statement, nullptr), SQLITE_OK);
+  if (sqlite3_step(statement) == SQLITE_ROW) mode = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+  sqlite3_finalize(statement);
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'game_total'", -1, &statement, nullptr),
+            SQLITE_OK);
+  if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int(statement, 0);
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  EXPECT_EQ(mode, "wal");
+  EXPECT_EQ(value, 3);
+}
+
+struct UnusableFile {
+  const char* name;
+  std::function<void(const fs::path& file)> make;
+};
+
+const UnusableFile kUnusableFiles[] = {
+    {"GarbageBytes", [](const fs::path& file) { WriteFile(file, std::string("\x13\x37garbage\0bytes", 14)); }},
+    {"TruncatedHeader", [](const fs::path& file) { WriteFile(file, "SQLite format 3"); }},
+    {"OtherProgramsDatabase",
+     [](const fs::path& file) { RunSql(file, "CREATE TABLE scores (name TEXT, points INT)"); }},
+    {"WrongColumns", [](const fs::path& file) { RunSql(file, "CREATE TABLE prefs (key TEXT, value TEXT)"); }},
+    {"FolderInItsPlace",
+     [](const fs::path& file) {
+       fs::create_directory(file);
+       WriteFile(file / "inside.txt", "kept");
+     }},
+};
+
+void PrintTo(const UnusableFile& kind, std::ostream* out) { *out << kind.name; }
+
+class SqlitePrefsUnusableFile : public SqlitePrefsFile, public testing::WithParamInterface<UnusableFile> {};
+
+TEST_P(SqlitePrefsUnusableFile, IsMovedAsideAndAFreshFileIsUsed) {
+  fs::create_directories(file.parent_path());
+  GetParam().make(file);
+  const auto before = Snapshot(file);
+  ASSERT_FALSE(before.empty());
+
+  CapturedLog log;
+  {
+    auto store = SqlitePrefsStore::Open(file);
+    EXPECT_EQ(store->GetInt("BestScore8x8", 0), 0);
+    EXPECT_EQ(store->GetFloat("IsMusicSave", 1), 1);
+    store->SetInt("BestScore8x8", 42);
+  }
+  const fs::path aside = WithSuffix(file, ".corrupt-1");
+  EXPECT_EQ(Snapshot(aside), before);
+  int errorsNamingFile = 0;
+  for (const LogLine& line : log.Lines()) {
+    if (line.level == LogLevel::Error && line.text.find(file.string()) != std::string::npos &&
+        line.text.find(aside.string()) != std::string::npos) {
+      ++errorsNamingFile;
+    }
+  }
+  EXPECT_EQ(errorsNamingFile, 1);
+
+  // The fresh file at the original path is a working, durable store.
+  EXPECT_EQ(SqlitePrefsStore::Open(file)->GetInt("BestScore8x8"), 42);
+  EXPECT_FALSE(fs::exists(WithSuffix(file, ".corrupt-2")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SqlitePrefsUnusableFile, testing::ValuesIn(kUnusableFiles),
+                         [](const testing::TestParamInfo<UnusableFile>& info) { return info.param.name; });
+
+TEST_F(SqlitePrefsFile, MovesAsideToAFreeNameWithTheJournalCompanions) {
+  fs::create_directories(file.parent_path());
+  WriteFile(WithSuffix(file, ".corrupt-1"), "earlier");
+  WriteFile(file, "not a database at all, just some text");
+  WriteFile(WithSuffix(file, "-wal"), "stale log");
+
+  SqlitePrefsStore::Open(file)->SetString("k", "v");
+
+  EXPECT_EQ(Snapshot(WithSuffix(file, ".corrupt-1")), (std::map<std::string, std::string>{{"", "earlier"}}));
+  EXPECT_EQ(Snapshot(WithSuffix(file, ".corrupt-2")),
+            (std::map<std::string, std::string>{{"", "not a database at all, just some text"}}));
+  EXPECT_EQ(Snapshot(WithSuffix(file, ".corrupt-2-wal")), (std::map<std::string, std::string>{{"", "stale log"}}));
+  EXPECT_EQ(SqlitePrefsStore::Open(file)->GetString("k"), "v");
+}
+
+TEST_F(SqlitePrefsFile, FallsBackToMemoryWhenNoFileCanBeMade) {
+  // A plain file where the folder should be.
+  WriteFile(dir.path() / "deep", "in the way");
+  CapturedLog log;
+  auto store = SqlitePrefsStore::Open(file);
+  ASSERT_NE(store, nullptr);
+  store->SetInt("Tutorial", 1);
+  EXPECT_EQ(store->GetInt("Tutorial"), 1);
+  EXPECT_EQ(log.Count(file.string()), 1);
+  EXPECT_EQ(Snapshot(dir.path() / "deep"), (std::map<std::string, std::string>{{"", "in the way"}}));
+}
+
+TEST_F(SqlitePrefsFile, AFileLockedByAnotherConnectionIsLeftInPlace) {
+  SqlitePrefsStore::Open(file)->SetInt("BestScore10x10", 77);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+
+  CapturedLog log;
+  auto store = SqlitePrefsStore::Open(file);
+  store->SetInt("BestScore10x10", 1);
+  EXPECT_EQ(store->GetInt("BestScore10x10"), 1);
+  EXPECT_EQ(log.Count(file.string()), 1);
+  EXPECT_FALSE(fs::exists(WithSuffix(file, ".corrupt-1")));
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  store.reset();
+  EXPECT_EQ(SqlitePrefsStore::Open(file)->GetInt("BestScore10x10"), 77);
+}
+
+TEST(SqlitePrefsDefaultPath, FollowsTheXdgDataHome) {
+  struct Case {
+    std::optional<std::string> dataHome;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"/data/xdg", "/data/xdg/shiftstack/prefs.db"},
+      {std::nullopt, "/home/player/.local/share/shiftstack/prefs.db"},
+      {"", "/home/player/.local/share/shiftstack/prefs.db"},
+      {"relative/ignored", "/home/player/.local/share/shiftstack/prefs.db"},
+  };
+  ScopedEnv home("HOME", "/home/player");
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.dataHome.value_or("(unset)"));
+    ScopedEnv dataHome("XDG_DATA_HOME", test.dataHome);
+    EXPECT_EQ(SqlitePrefsStore::DefaultPath(), fs::path(test.expected));
+  }
+}
+
+}  // namespace
