@@ -5,15 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/engine.h"
 #include "platform/core/math_types.h"
 #include "platform/core/real_time_clock.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/frame_driver.h"
 
-// The headless backend: an engine with a fake real-time clock, stepped in fixed frames of 1/60 s.
-// Real time advances with every frame, exactly like game time at time scale 1. Draws nothing.
+// An engine on the headless backend, driven by the shared frame loop in fixed frames of 1/60 s. Real
+// time advances with every frame, exactly like game time at time scale 1. Draws nothing.
 class HeadlessEngine {
  public:
-  static constexpr double kFrameSeconds = 1.0 / 60.0;
+  static constexpr double kFrameSeconds = HeadlessBackend::kFrameSeconds;
 
   explicit HeadlessEngine(std::uint32_t seed = 1);
   ~HeadlessEngine();
@@ -22,6 +24,7 @@ class HeadlessEngine {
 
   Engine& engine() { return *engine_; }
   ManualRealTimeClock& clock() { return *clock_; }
+  FrameDriver& driver() { return *driver_; }
 
   void Step(int frames = 1);
   // Runs frames until `seconds` of frame time have passed (rounded to whole frames).
@@ -29,7 +32,7 @@ class HeadlessEngine {
   // Moves the real-time clock without running a frame (a slow frame, a device asleep).
   void AdvanceRealTime(double seconds) { clock_->Advance(seconds); }
 
-  // The pointer and keys, fed as the backend feeds them: the next frame sees them. World points are
+  // The pointer and keys, fed as a device feeds them: the next frame sees them. World points are
   // turned into screen points through Camera::main(). The touch count is left to SetTouches.
   void PressAt(Vec3 world);
   void MoveTo(Vec3 world);
@@ -47,4 +50,6 @@ class HeadlessEngine {
   std::vector<std::string> openedUrls_;
   ManualRealTimeClock* clock_;
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<HeadlessBackend> backend_;
+  std::unique_ptr<FrameDriver> driver_;
 };

@@ -137,6 +137,7 @@ AssetStore& Engine::assets() {
 void Engine::SetAssets(std::unique_ptr<AssetStore> assets) { assets_ = std::move(assets); }
 
 Device& Engine::device() { return *device_; }
+const Device& Engine::device() const { return *device_; }
 void Engine::SetDevice(std::unique_ptr<Device> device) { device_ = std::move(device); }
 
 WebRequests& Engine::webRequests() { return *webRequests_; }

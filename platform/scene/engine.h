@@ -65,6 +65,7 @@ class Engine {
   AssetStore& assets();
   void SetAssets(std::unique_ptr<AssetStore> assets);
   Device& device();
+  const Device& device() const;
   void SetDevice(std::unique_ptr<Device> device);
   WebRequests& webRequests();
   // The bridge to Android's Java classes; off Android a simulated device (platform/sim/android_device.h).

@@ -1,0 +1,28 @@
+#include "platform/headless/headless_backend.h"
+
+#include "platform/device/device.h"
+#include "platform/input/input_state.h"
+#include "platform/scene/engine.h"
+
+double HeadlessBackend::NextFrameSeconds() {
+  clock_.Advance(kFrameSeconds);
+  return kFrameSeconds;
+}
+
+void HeadlessBackend::PollEvents(Engine& engine) {
+  InputState& input = engine.input();
+  for (const PointerEvent& event : pending_) {
+    switch (event.kind) {
+      case PointerEvent::Down: input.FeedPointerDown(event.screen); break;
+      case PointerEvent::Move: input.FeedPointerMove(event.screen); break;
+      case PointerEvent::Up: input.FeedPointerUp(event.screen); break;
+      case PointerEvent::Touches: input.FeedTouchCount(event.count); break;
+      case PointerEvent::BackKey: input.FeedBackKey(); break;
+    }
+  }
+  pending_.clear();
+}
+
+bool HeadlessBackend::QuitRequested(const Engine& engine) const {
+  return engine.device().quitRequested;
+}

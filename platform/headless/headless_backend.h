@@ -1,0 +1,38 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/math_types.h"
+#include "platform/core/real_time_clock.h"
+#include "platform/scene/frame_backend.h"
+
+// The headless backend: fixed frames of 1/60 s on a manual clock, input handed in by code (tests, the
+// runner, benchmarks) and delivered at the next frame, no drawing and no sound.
+class HeadlessBackend final : public FrameBackend {
+ public:
+  static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+  explicit HeadlessBackend(ManualRealTimeClock& clock) : clock_(clock) {}
+
+  void PressAtScreen(Vec2 screen) { pending_.push_back({PointerEvent::Down, screen}); }
+  void MoveToScreen(Vec2 screen) { pending_.push_back({PointerEvent::Move, screen}); }
+  void ReleaseAtScreen(Vec2 screen) { pending_.push_back({PointerEvent::Up, screen}); }
+  void SetTouches(int count) { pending_.push_back({PointerEvent::Touches, {}, count}); }
+  void PressBackKey() { pending_.push_back({PointerEvent::BackKey, {}, 0}); }
+
+  double NextFrameSeconds() override;
+  void PollEvents(Engine& engine) override;
+  void Draw(Engine&) override {}
+  void EndFrame(Engine&) override {}
+  bool QuitRequested(const Engine& engine) const override;
+
+ private:
+  struct PointerEvent {
+    enum Kind { Down, Move, Up, Touches, BackKey } kind;
+    Vec2 screen;
+    int count = 0;
+  };
+
+  ManualRealTimeClock& clock_;
+  std::vector<PointerEvent> pending_;
+};
