@@ -14,6 +14,7 @@
 #include "game/combo_text_effect.h"
 #include "game/playing_controller.h"
 #include "game/template_manager.h"
+#include "platform/gui/canvas.h"
 #include "platform/gui/canvas_group.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/audio/audio_source.h"
@@ -107,17 +108,30 @@ EasingCurve FallCurve() {
 
 // ---- Interface ----
 
-struct Canvas {
+struct CanvasObjects {
   SceneObject root;
   SceneObject main;
   SceneObject game;
 };
 
-Canvas AuthorCanvas() {
-  Canvas canvas;
+// A screen-wide panel: it stretches with the canvas, whatever the screen's shape.
+SceneObject ScreenPanel(const std::string& name, SceneObject canvas) {
+  SceneObject panel = Panel(name, canvas, {0, 0}, {0, 0});
+  Ref<RectTransform> rect = panel.GetComponent<RectTransform>();
+  rect->anchorMin = {0, 0};
+  rect->anchorMax = {1, 1};
+  return panel;
+}
+
+CanvasObjects AuthorCanvas() {
+  CanvasObjects canvas;
   canvas.root = Panel("Canvas", {}, {0, 0}, {1080, 1920});
-  canvas.game = Panel("GameUI", canvas.root, {0, 0}, {1080, 1920});
-  canvas.main = Panel("CanvasMain", canvas.root, {0, 0}, {1080, 1920});
+  Ref<Canvas> screen = canvas.root.AddComponent<Canvas>();
+  screen->referenceResolution = {1080, 1920};
+  // Phones taller than the reference and tablets wider than it both see the whole layout.
+  screen->screenMatchMode = Canvas::ScreenMatchMode::Expand;
+  canvas.game = ScreenPanel("GameUI", canvas.root);
+  canvas.main = ScreenPanel("CanvasMain", canvas.root);
   canvas.main.AddComponent<UIImage>()->sprite = SpriteId("menu_background");
   // The menu covers the game screen while it shows.
   canvas.main.AddComponent<CanvasGroup>();
@@ -209,7 +223,7 @@ void BuildGameScene(Scene& scene) {
   Ref<MakeBoardLevel> large = AuthorBoard("Board10x12", world, kLargeBoard);
   SceneObject blockContainer = SceneObject::Create("BlockContainer", world);
 
-  Canvas canvas = AuthorCanvas();
+  CanvasObjects canvas = AuthorCanvas();
   std::vector<Ref<Button>> locked;
 
   Ref<PlayingController> playing = SceneObject::Create("PlayingController").AddComponent<PlayingController>();

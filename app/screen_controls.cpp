@@ -1,65 +1,85 @@
 #include "app/screen_controls.h"
 
-#include <vector>
+#include <optional>
 
-#include "platform/gui/canvas_group.h"
+#include "platform/device/device.h"
+#include "platform/gui/event_system.h"
+#include "platform/gui/ui_layout.h"
+#include "platform/headless/headless_engine.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 
 namespace screen_controls {
 
 namespace {
 
-void CollectInDrawOrder(SceneObject object, std::vector<SceneObject>& order) {
-  order.push_back(object);
-  for (const SceneObject& child : object.children()) CollectInDrawOrder(child, order);
-}
-
-std::vector<SceneObject> DrawOrder() {
-  std::vector<SceneObject> order;
-  for (const SceneObject& root : Scene::Current().RootObjects()) CollectInDrawOrder(root, order);
-  return order;
-}
-
-bool IsInside(SceneObject object, SceneObject ancestor) {
-  for (SceneObject up = object; up; up = up.parent()) {
-    if (up == ancestor) return true;
+std::optional<Vec2> CentreOnScreen(const Button& control) {
+  const Device& device = Engine::Current().device();
+  const std::optional<UIRect> rect = ui_layout::ScreenRect(control.gameObject(), device.screenWidth, device.screenHeight);
+  if (!rect) return std::nullopt;
+  const Vec2 centre{rect->x + rect->width / 2, rect->y + rect->height / 2};
+  if (centre.x < 0 || centre.y < 0 || centre.x >= static_cast<float>(device.screenWidth) ||
+      centre.y >= static_cast<float>(device.screenHeight)) {
+    return std::nullopt;
   }
-  return false;
+  return centre;
 }
 
-// On a device a press on a covered control lands on the screen over it.
-bool IsCovered(SceneObject control, const std::vector<SceneObject>& drawOrder) {
-  bool after = false;
-  for (const SceneObject& object : drawOrder) {
-    if (object == control) {
-      after = true;
-      continue;
-    }
-    if (!after || !object.activeInHierarchy() || IsInside(object, control) || IsInside(control, object)) continue;
-    Ref<CanvasGroup> group = object.GetComponent<CanvasGroup>();
-    if (group && group->blocksRaycasts) return true;
+int Rank(Reach reach) {
+  switch (reach) {
+    case Reach::Pressable: return 3;
+    case Reach::NotInteractive: return 2;
+    case Reach::Covered: return 1;
+    case Reach::Hidden: return 0;
   }
-  return false;
-}
-
-bool IsOnScreen(SceneObject control, const std::vector<SceneObject>& drawOrder) {
-  return control.activeInHierarchy() && !IsCovered(control, drawOrder);
+  return 0;
 }
 
 }  // namespace
 
-bool IsOnScreen(SceneObject control) { return IsOnScreen(control, DrawOrder()); }
+const char* ReasonText(Reach reach) {
+  switch (reach) {
+    case Reach::Pressable: return "";
+    case Reach::Hidden: return "hidden";
+    case Reach::Covered: return "covered";
+    case Reach::NotInteractive: return "not interactive";
+  }
+  return "";
+}
+
+Reach ReachOf(const Button& control) {
+  if (!control.isActiveAndEnabled()) return Reach::Hidden;
+  const std::optional<Vec2> centre = CentreOnScreen(control);
+  if (!centre) return Reach::Hidden;
+  Engine& engine = Engine::Current();
+  const Ref<Button> reached = EventSystem::ControlAt(engine.scene(), engine.device(), *centre);
+  if (!reached || &*reached != &control) return Reach::Covered;
+  return control.IsInteractable() ? Reach::Pressable : Reach::NotInteractive;
+}
 
 Ref<Button> Find(const std::string& name) {
-  const std::vector<SceneObject> drawOrder = DrawOrder();
   Ref<Button> found;
-  for (const SceneObject& object : drawOrder) {
-    if (object.name() != name) continue;
-    Ref<Button> candidate = object.GetComponent<Button>();
-    if (!candidate) continue;
-    if (!found || (IsOnScreen(object, drawOrder) && !IsOnScreen(found->gameObject(), drawOrder))) found = candidate;
-  }
+  int foundRank = -1;
+  Engine::Current().scene().ForEachComponent([&](SceneComponent& component) {
+    auto* button = dynamic_cast<Button*>(&component);
+    if (!button || button->gameObject().name() != name) return;
+    const int rank = Rank(ReachOf(*button));
+    if (rank > foundRank) {
+      found = Ref<Button>(button);
+      foundRank = rank;
+    }
+  });
   return found;
+}
+
+Reach Press(HeadlessEngine& headless, const Button& control) {
+  const Reach reach = ReachOf(control);
+  if (reach != Reach::Pressable) return reach;
+  const Vec2 centre = *CentreOnScreen(control);
+  headless.PressAtScreen(centre);
+  headless.ReleaseAtScreen(centre);
+  headless.Step();
+  return reach;
 }
 
 }  // namespace screen_controls

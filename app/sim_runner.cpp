@@ -266,21 +266,13 @@ void SimRunner::Click(const Words& words) {
   const std::string& name = words[1];
   Ref<Button> button = screen_controls::Find(name);
   if (!button) throw Failure{"no control named '" + name + "'"};
-  const char* reason = nullptr;
-  if (!screen_controls::IsOnScreen(button->gameObject())) {
-    reason = "hidden";
-  } else if (!button->IsInteractable()) {
-    reason = "not interactive";
-  }
-  if (reason) {
-    Json line;
-    line["control"] = name;
-    line["reason"] = reason;
-    Emit("ignored", line.dump());
-    return;
-  }
-  button->Click();
-  app_->headless().Step();
+  // A finger presses the centre of the control; what covers it there takes the touch instead.
+  const screen_controls::Reach reach = screen_controls::Press(app_->headless(), *button);
+  if (reach == screen_controls::Reach::Pressable) return;
+  Json line;
+  line["control"] = name;
+  line["reason"] = screen_controls::ReasonText(reach);
+  Emit("ignored", line.dump());
 }
 
 namespace {

@@ -20,10 +20,10 @@ constexpr int kTenMinutesOfFrames = 36000;
 
 bool Shown(SceneObject object) { return object && object.activeInHierarchy(); }
 
-// Presses the authored control of that name that is on screen, as the player would.
-bool Press(const std::string& name) {
+// Presses the authored control of that name where it shows on screen, as the player would.
+bool Press(HeadlessEngine& headless, const std::string& name) {
   Ref<Button> button = screen_controls::Find(name);
-  return button && screen_controls::IsOnScreen(button->gameObject()) && button->Click();
+  return button && screen_controls::Press(headless, *button) == screen_controls::Reach::Pressable;
 }
 
 bool IsFree(const PlayingController& controller, int row, int column) {
@@ -87,8 +87,8 @@ void BM_TenMinuteGame(benchmark::State& state) {
     app.Start();
     HeadlessEngine& headless = app.headless();
     headless.Step();
-    Press("board_large");
-    Press("start");
+    Press(headless, "board_large");
+    Press(headless, "start");
     Bot bot(headless);
     const auto start = std::chrono::steady_clock::now();
     const std::uint64_t firstFrame = Time::frameCount();
@@ -96,9 +96,9 @@ void BM_TenMinuteGame(benchmark::State& state) {
       const PopupController& popups = *PopupController::instance;
       const PlayingController& controller = *PlayingController::instance;
       if (popups.secondChancePopup && Shown(popups.secondChancePopup->gameObject())) {
-        Press("game_end");
+        Press(headless, "game_end");
       } else if (Shown(popups.gameOverPopup)) {
-        if (Press("restart")) ++restarts;
+        if (Press(headless, "restart")) ++restarts;
       } else if (controller.currentGameState == GameState::PLAY && controller.blockState == BlockState::NONE &&
                  !controller.BoardWorkUnderWay() && bot.TryMove()) {
         ++moves;

@@ -5,6 +5,7 @@
 
 #include "platform/device/asset_store.h"
 #include "platform/device/device.h"
+#include "platform/gui/event_system.h"
 #include "platform/input/input_state.h"
 #include "platform/core/log.h"
 #include "platform/storage/memory_prefs_store.h"
@@ -35,6 +36,7 @@ Engine::Engine(std::unique_ptr<RealTimeClock> clock)
       routines_(std::make_unique<RoutineScheduler>()),
       tweens_(std::make_unique<TweenSystem>()),
       input_(std::make_unique<InputState>()),
+      events_(std::make_unique<EventSystem>()),
       physics_(std::make_unique<Physics2D>()),
       realTimers_(std::make_unique<RealTimers>()),
       prefs_(std::make_unique<MemoryPrefsStore>()),
@@ -94,7 +96,17 @@ void Engine::RegisterStaticReset(std::function<void()> reset) { StaticResets().p
 void Engine::SetDrawHook(std::function<void()> draw) { draw_ = std::move(draw); }
 
 void Engine::RunFrame(double unscaledDelta) {
+  SampleInput();
+  AdvanceFrame(unscaledDelta);
+}
+
+void Engine::SampleInput() {
   input_->BeginFrame();
+  // Controls take their presses and clicks before time moves.
+  events_->Process(*scene_, *input_, *device_);
+}
+
+void Engine::AdvanceFrame(double unscaledDelta) {
 
   unscaledDeltaTime = unscaledDelta < 0 ? 0 : (unscaledDelta > maximumDeltaTime ? maximumDeltaTime : unscaledDelta);
   deltaTime = unscaledDeltaTime * timeScale;

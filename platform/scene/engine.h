@@ -13,6 +13,7 @@ class Scene;
 class RoutineScheduler;
 class TweenSystem;
 class InputState;
+class EventSystem;
 class Physics2D;
 class PrefsStore;
 class AssetStore;
@@ -45,6 +46,10 @@ class Engine {
 
   // Runs one frame; `unscaledDelta` is the real frame time (capped at maximumDeltaTime).
   void RunFrame(double unscaledDelta);
+  // The same frame in two parts, for a backend whose clock moves at the time step (the headless one):
+  // step 1 (input sampled, controls pressed), then steps 2 to 11.
+  void SampleInput();
+  void AdvanceFrame(double unscaledDelta);
   // Step 10: the desktop backend draws here; headless leaves it empty.
   void SetDrawHook(std::function<void()> draw);
 
@@ -55,6 +60,7 @@ class Engine {
   RoutineScheduler& routines() { return *routines_; }
   TweenSystem& tweens() { return *tweens_; }
   InputState& input() { return *input_; }
+  EventSystem& events() { return *events_; }
   Physics2D& physics() { return *physics_; }
   RealTimers& realTimers() { return *realTimers_; }
   MainThreadQueue& mainThread() { return mainThread_; }
@@ -92,6 +98,7 @@ class Engine {
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<TweenSystem> tweens_;
   std::unique_ptr<InputState> input_;
+  std::unique_ptr<EventSystem> events_;
   std::unique_ptr<Physics2D> physics_;
   std::unique_ptr<RealTimers> realTimers_;
   std::unique_ptr<PrefsStore> prefs_;

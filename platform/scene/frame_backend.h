@@ -8,11 +8,12 @@ class FrameBackend {
  public:
   virtual ~FrameBackend() = default;
 
-  // Before a frame: moves or reads the backend's real-time clock and returns the frame's real time.
-  virtual double NextFrameSeconds() = 0;
   // Before a frame: hands the input events and screen values (size, safe area, cutouts, focus) that
   // arrived since the last frame to the engine.
   virtual void PollEvents(Engine& engine) = 0;
+  // At the time step, once the input is sampled: moves or reads the backend's real-time clock and
+  // returns the frame's real time.
+  virtual double NextFrameSeconds() = 0;
   // Step 10 of the frame: draws the kept state.
   virtual void Draw(Engine& engine) = 0;
   // After the frame: plays what the frame's audio sources asked for, presents, paces the next frame.

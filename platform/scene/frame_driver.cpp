@@ -10,9 +10,10 @@ FrameDriver::FrameDriver(Engine& engine, FrameBackend& backend) : engine_(engine
 FrameDriver::~FrameDriver() { engine_.SetDrawHook(nullptr); }
 
 void FrameDriver::RunFrame() {
-  const double seconds = backend_.NextFrameSeconds();
   backend_.PollEvents(engine_);
-  engine_.RunFrame(seconds);
+  engine_.SampleInput();
+  // Real time moves with the time step, so what the input step does reads the time the frame began at.
+  engine_.AdvanceFrame(backend_.NextFrameSeconds());
   backend_.EndFrame(engine_);
 }
 

@@ -90,9 +90,18 @@ TEST(SimRunnerTest, ControlsHiddenOrCoveredByAShownScreenAreIgnored) {
   RunResult result = RunScript("pref Tutorial int 1\nclick pause\nclick start\nsettle\nclick resume\nclick pause\ndump\n");
   ASSERT_EQ(result.status, 0) << result.output;
   // The menu covers the in-game pause button; the pause popup's resume button is hidden until paused.
-  EXPECT_NE(result.output.find(R"(ignored {"control":"pause","reason":"hidden"})"), std::string::npos);
+  EXPECT_NE(result.output.find(R"(ignored {"control":"pause","reason":"covered"})"), std::string::npos);
   EXPECT_NE(result.output.find(R"(ignored {"control":"resume","reason":"hidden"})"), std::string::npos);
   EXPECT_NE(LastLine(result.output).find(R"("popup":"pause")"), std::string::npos) << LastLine(result.output);
+}
+
+TEST(SimRunnerTest, AControlThatIsSwitchedOffIsIgnoredAsNotInteractive) {
+  RunResult result = RunScript("pref Tutorial int 1\nclick board_small\nclick start\nsettle\nclick replay\nclick replay\n");
+  ASSERT_EQ(result.status, 0) << result.output;
+  // The first press restarts and locks the button for a while.
+  EXPECT_NE(result.output.find(R"(event {"name":"game_restart")"), std::string::npos) << result.output;
+  EXPECT_NE(result.output.find(R"(ignored {"control":"replay","reason":"not interactive"})"), std::string::npos)
+      << result.output;
 }
 
 TEST(SimRunnerTest, SameSeedAndScriptGiveTheSameOutput) {

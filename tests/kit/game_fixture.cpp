@@ -22,7 +22,8 @@ GameFixture::GameFixture(Options options) : headless_(std::make_unique<HeadlessE
 
   PopupController& popups = *PopupController::instance;
   popups.OnEventChangeBoard(options.smallBoard);
-  // The start action without its new game.
+  // The start action without its new game: the menu goes, so touches reach the game screen.
+  popups.canvasMain.SetActive(false);
   BlockController::instance->Reset();
   BoosterController::instance->Restart();
   PlayingController::gridWidth = options.smallBoard ? PopupController::WIDTH_BOARD_1 : PopupController::WIDTH_BOARD_2;

@@ -40,7 +40,11 @@ bool Clicked(const std::string& name, SceneObject parent = {}) { return Control(
 
 class ScreenFlowTest : public ::testing::Test {
  protected:
-  ScreenFlowTest() { Log::SetStderrEnabled(false); }
+  ScreenFlowTest() {
+    Log::SetStderrEnabled(false);
+    // The flow starts on the menu, as the app does.
+    Popups().canvasMain.SetActive(true);
+  }
   ~ScreenFlowTest() override { Log::SetStderrEnabled(true); }
   PlayingController& controller() { return game.controller(); }
   bool Restarting() { return controller().prevUpdateBlockState; }
