@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev libssl-dev nlohmann-json3-dev libbox2d-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev
+  libxml2-dev
 )
 
 missing=()
