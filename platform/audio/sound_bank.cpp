@@ -1,6 +1,7 @@
 #include "platform/audio/sound_bank.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -192,10 +193,30 @@ double Envelope(const Voice& voice, std::size_t i, std::size_t length) {
   return level;
 }
 
+// One period of a sine, read with linear steps between entries: far cheaper than std::sin per sample and
+// within 1e-6 of it.
+class SineTable {
+ public:
+  static constexpr int kSize = 4096;
+
+  SineTable() {
+    for (int i = 0; i <= kSize; ++i) values_[i] = std::sin(2 * std::numbers::pi * i / kSize);
+  }
+  double operator()(double phase) const {
+    const double at = phase * kSize;
+    const int i = static_cast<int>(at);
+    return values_[i] + (values_[i + 1] - values_[i]) * (at - i);
+  }
+
+ private:
+  std::array<double, kSize + 1> values_;
+};
+
 double Oscillator(Wave wave, double phase, double held) {
+  static const SineTable sine;
   switch (wave) {
     case Wave::Sine:
-      return std::sin(2 * std::numbers::pi * phase);
+      return sine(phase);
     case Wave::Triangle:
       return 4 * std::fabs(phase - 0.5) - 1;
     case Wave::Square:
@@ -248,7 +269,8 @@ std::vector<std::int16_t> Synthesize(const Recipe& recipe) {
   for (const Voice& voice : recipe.voices) AddVoice(voice, recipe.gain, mix);
   std::vector<std::int16_t> samples(length);
   for (std::size_t i = 0; i < length; ++i) {
-    samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(mix[i], -1.0, 1.0) * 32767));
+    const double scaled = std::clamp(mix[i], -1.0, 1.0) * 32767;
+    samples[i] = static_cast<std::int16_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
   }
   return samples;
 }
