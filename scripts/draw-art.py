@@ -222,17 +222,15 @@ def chain(width):
     p = Picture(f"chain_{width}", w, 100)
     light, base, dark = STEEL
     p.add(rect(0, 44, w, 12, 0, INK, 'fill-opacity="0.35"'))
-    x = 2
-    flat = True
-    while x < w - 2:
-        if flat:
-            p.add(rect(x, 38, 40, 24, 12, "none", stroke(dark, 10)))
-            p.add(rect(x, 38, 40, 24, 12, "none", stroke(light, 5)))
-            x += 32
-        else:
-            p.add(rect(x, 46, 30, 8, 4, light, stroke(dark, 2)))
-            x += 22
-        flat = not flat
+    # Flat links spread evenly from end to end, each pair joined by a link seen edge-on.
+    count = max(2, round((w - 44) / 54) + 1)
+    centres = [22 + i * (w - 44) / (count - 1) for i in range(count)]
+    for a, b in zip(centres, centres[1:]):
+        middle = (a + b) / 2
+        p.add(rect(middle - 15, 46, 30, 8, 4, light, stroke(dark, 2)))
+    for x in centres:
+        p.add(rect(x - 20, 38, 40, 24, 12, "none", stroke(dark, 10)))
+        p.add(rect(x - 20, 38, 40, 24, 12, "none", stroke(light, 5)))
     cx = w / 2
     shackle = p.gradient([(0, light), (1, base)])
     p.add(path(f"M{cx - 14} 50L{cx - 14} 30C{cx - 14} 14 {cx + 14} 14 {cx + 14} 30L{cx + 14} 50", "none",
