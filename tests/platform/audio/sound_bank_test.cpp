@@ -57,7 +57,8 @@ TEST(SoundBankTest, APitchSweepGoesTheWayItIsWritten) {
   for (const Case& c : {Case{"200", "1600", true}, Case{"1600", "200", false}, Case{"\"A3\"", "\"A6\"", true}}) {
     const std::string json = std::string(R"({"sweep":{"voices":[{"wave":"triangle","notes":[{"pitch":)") + c.from +
                              R"(,"to":)" + c.to + R"(,"seconds":1}]}]}})";
-    const std::vector<std::int16_t>& samples = Samples(SoundBank::FromRecipes(json), "sweep");
+    const SoundBank bank = SoundBank::FromRecipes(json);
+    const std::vector<std::int16_t>& samples = Samples(bank, "sweep");
     ASSERT_EQ(samples.size(), static_cast<std::size_t>(kRate));
     const int early = ZeroCrossings(samples, 0, kRate / 4);
     const int late = ZeroCrossings(samples, kRate * 3 / 4, kRate);
@@ -83,7 +84,8 @@ TEST(SoundBankTest, EveryWaveStartsAndEndsInSilenceAndStaysInRange) {
     // Gain above 1 drives the mix past full scale: it must be held there, not wrap around.
     const std::string json = std::string(R"({"w":{"gain":3,"voices":[{"wave":")") + wave +
                              R"(","attack":0.01,"release":0.1,"notes":[{"pitch":330,"seconds":0.3},{"pitch":500,"seconds":0.2}]}]}})";
-    const std::vector<std::int16_t>& samples = Samples(SoundBank::FromRecipes(json), "w");
+    const SoundBank bank = SoundBank::FromRecipes(json);
+    const std::vector<std::int16_t>& samples = Samples(bank, "w");
     ASSERT_FALSE(samples.empty()) << wave;
     EXPECT_EQ(samples.front(), 0) << wave;
     EXPECT_EQ(samples.back(), 0) << wave;
