@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <csignal>
+#include <cerrno>
 
 #include "platform/core/log.h"
 
@@ -35,15 +35,22 @@ bool OpenUrlOnDesktop(const std::string& url) {
     Log::Warning("Refused to open a link that is not http, https or market");
     return false;
   }
-  // The child is not waited for; let the system reap it.
-  std::signal(SIGCHLD, SIG_IGN);
-  std::string program = "xdg-open";
+  // A short-lived shell starts xdg-open in the background and exits at once; reaping that shell here
+  // leaves no zombie, and the opener (now the child of init) is never ours to wait for. The link goes in
+  // as an argument, never as shell text.
+  std::string shell = "sh";
+  std::string command = "-c";
+  std::string script = "xdg-open \"$1\" &";
+  std::string name = "sh";
   std::string argument = url;
-  char* argv[] = {program.data(), argument.data(), nullptr};
+  char* argv[] = {shell.data(), command.data(), script.data(), name.data(), argument.data(), nullptr};
   pid_t child = 0;
-  if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+  if (posix_spawn(&child, "/bin/sh", nullptr, nullptr, argv, environ) != 0) {
     Log::Warning("Could not start xdg-open to open a link");
     return false;
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   return true;
 }
