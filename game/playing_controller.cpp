@@ -554,6 +554,7 @@ int PlayingController::BestScoreOfCurrentBoard() {
 // ---- Lifecycle ----
 
 void PlayingController::NewGame() {
+  CallOffMenuCleanUp();
   ++game_total;
   Engine::Current().prefs().SetInt("game_total", game_total);
   Log::Info("New Game : " + std::to_string(game_total));
@@ -664,6 +665,7 @@ FrameRoutine PlayingController::DeleteAllBlock(float waitTime, int limit, bool u
 
 void PlayingController::RestartGame() {
   currentGameState = GameState::OTHER_SCREEN;
+  CallOffMenuCleanUp();
   // Opening rows still rising would restart the board routine in the middle of the restart.
   StopOpeningRows();
   CancelPendingGameOverPopup();
@@ -677,18 +679,44 @@ void PlayingController::GoToMainMenu() {
   currentGameState = GameState::OTHER_SCREEN;
   CancelPendingTimeStop();
   CancelPendingGameOverPopup();
-  Timer::Schedule(*this, kMenuCleanUpDelay, [this] {
-    SetBlockState(BlockState::NONE);
-    if (routineUpdate) StopRoutine(routineUpdate);
-    routineUpdate = {};
-    StopOpeningRows();
-    StartSweep(0.02f, 0, false);
-    ClearAllDataBeginGame(false, true);
-  });
+  CancelPendingMenuCleanUp();
+  pendingMenuCleanUp_ = StartRoutine(CleanUpAfterLeaving());
   GameAnalytics::OnCustomEvent("game_pass", TimeAndScore(game_play_time(), currentScore));
 }
 
+FrameRoutine PlayingController::CleanUpAfterLeaving() {
+  co_await SecondsWait{kMenuCleanUpDelay};
+  pendingMenuCleanUp_ = {};
+  SetBlockState(BlockState::NONE);
+  StopBoardWork();
+  StartSweep(0.02f, 0, false);
+  ClearAllDataBeginGame(false, true);
+}
+
+// A game started (or restarted) within the clean-up's delay must not be emptied by it; what the clean-up
+// would have stopped is stopped here, and the new game clears the board itself. Leaving for the menu
+// ended any pause, so the restart's board routine may run.
+void PlayingController::CallOffMenuCleanUp() {
+  if (!pendingMenuCleanUp_) return;
+  CancelPendingMenuCleanUp();
+  StopBoardWork();
+  pauseGame = false;
+}
+
+void PlayingController::CancelPendingMenuCleanUp() {
+  if (pendingMenuCleanUp_) StopRoutine(pendingMenuCleanUp_);
+  pendingMenuCleanUp_ = {};
+}
+
+void PlayingController::StopBoardWork() {
+  if (routineUpdate) StopRoutine(routineUpdate);
+  routineUpdate = {};
+  StopOpeningRows();
+}
+
 void PlayingController::PauseGame(bool visible) {
+  if (visible && !pauseGame) stateBeforePause_ = currentGameState;
+  const bool resuming = !visible && pauseGame;
   pauseGame = visible;
   Time::SetTimeScale(1);
   // A stop still pending from an earlier pause must not freeze the game once it has been resumed.
@@ -696,6 +724,11 @@ void PlayingController::PauseGame(bool visible) {
   if (visible) {
     pendingTimeStop_ = StartRoutine(StopTimeAfterPause());
     currentGameState = GameState::WATING;
+  } else if (resuming && stateBeforePause_ == GameState::WATING && currentGameState != GameState::PLAY) {
+    // The board was being worked on and its turn has not ended meanwhile: it goes on from where the pause
+    // stopped it, and the player waits for its end as before.
+    currentGameState = GameState::WATING;
+    if (!IsRunning(routineUpdate)) ResetManualUpdate();
   } else {
     currentGameState = GameState::PLAY;
   }

@@ -124,10 +124,16 @@ class PlayingController : public Component<PlayingController>, public ISetUpWhen
   FrameRoutine StopTimeAfterPause();
   void CancelPendingGameOverPopup();
   FrameRoutine ShowGameOverPopUpLater();
+  FrameRoutine CleanUpAfterLeaving();
+  void CallOffMenuCleanUp();
+  void CancelPendingMenuCleanUp();
+  void StopBoardWork();
 
   RoutineHandle openingRows_;
   RoutineHandle tutorialRows_;
   std::vector<RoutineHandle> sweeps_;
   RoutineHandle pendingTimeStop_;
   RoutineHandle pendingGameOverPopup_;
+  RoutineHandle pendingMenuCleanUp_;
+  GameState stateBeforePause_ = GameState::NONE;
 };

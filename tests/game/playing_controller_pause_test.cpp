@@ -71,6 +71,47 @@ TEST_F(PauseTest, LeavingForTheMenuRightAfterPausingKeepsTimeRunning) {
   EXPECT_FALSE(controller().pauseGame);
 }
 
+TEST(PauseDuringATurnTest, ResumedBeforeItsNextStepTheTurnKeepsThePlayerWaitingUntilItEnds) {
+  GameFixture game;
+  PlayingController& controller = game.controller();
+  game.SetUpBoard({"o.<>...."}, "<==><==>");
+  game.Drag({0, 0}, {1, 0});
+  controller.PauseGame(true);
+  game.RunSeconds(0.1);
+  controller.PauseGame(false);
+  EXPECT_EQ(controller.currentGameState, GameState::WATING);
+  EXPECT_TRUE(game.RunUntilPlay());
+  // The row of the turn rose.
+  EXPECT_EQ(BoardPicture::ReadGrid().back(), "<==><==>");
+}
+
+TEST(PauseDuringATurnTest, ATurnThatEndedWhilePausedResumesInPlay) {
+  GameFixture game;
+  PlayingController& controller = game.controller();
+  game.SetUpBoard({"o.<>...."}, "<==><==>");
+  game.Drag({0, 0}, {1, 0});
+  // Paused just before the last fall step: the routine finishes the turn on its way to its pause.
+  ASSERT_TRUE(game.RunUntil(
+      [&] { return controller.finishStateInBoard && controller.blockState == BlockState::FALL; }, 2));
+  controller.PauseGame(true);
+  game.RunSeconds(0.1);
+  ASSERT_EQ(controller.currentGameState, GameState::PLAY);
+  controller.PauseGame(false);
+  EXPECT_EQ(controller.currentGameState, GameState::PLAY);
+}
+
+TEST(MainMenuTest, ARestartPressedRightAfterLeavingCallsOffTheCleanUp) {
+  GameFixture game;
+  game.StartGame();
+  PopupController::instance->OnEventPause(true);
+  PopupController::instance->OnEventMainMenu();
+  game.RunSeconds(0.05);
+  PopupController::instance->OnEventRestart();
+  ASSERT_TRUE(game.RunUntilPlay(10));
+  EXPECT_FALSE(game.controller().BlocksInGame.empty());
+  EXPECT_NE(BoardPicture::ReadGrid().back(), "........");
+}
+
 TEST(MainMenuTest, BoardIsClearedAfterAMomentWithoutEffectsAndNoTurnGoesOn) {
   GameFixture game;
   PlayingController& controller = game.controller();
