@@ -155,7 +155,16 @@ int BlockObj::PointCanMoveInLine(bool max) const {
   return x + count;
 }
 
+void BlockObj::SetBoxesPickable(bool pickable) {
+  for (const SceneObject& box : boxObjs) {
+    if (Ref<BoxCollider2D> collider = box.GetComponent<BoxCollider2D>()) collider->SetEnabled(pickable);
+  }
+}
+
 void BlockObj::DestroyBlock() {
+  // A block on its way out keeps its picture for its effects, but no finger or booster may take it.
+  destructionBegun_ = true;
+  SetBoxesPickable(false);
   ActiveOutLineTutorial(false);
   PlayingController::instance->RemoveBlockInBoard(X_InBoard, Self());
   StartRoutine(EffectDestroyBlock());

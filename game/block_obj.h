@@ -66,6 +66,10 @@ class BlockObj : public Component<BlockObj> {
   int PointCanMoveInLine(bool max) const;
 
   // Destruction.
+  // Its destruction has begun (a clear, a booster or a sweep): the block is on its way out.
+  bool IsBeingDestroyed() const { return IsDestroy || destructionBegun_; }
+  // Whether the boxes answer the pick.
+  void SetBoxesPickable(bool pickable);
   void DestroyBlock();
   FrameRoutine EffectDestroyBlock();
   FrameRoutine AddEffectBroken();
@@ -79,4 +83,6 @@ class BlockObj : public Component<BlockObj> {
 
  private:
   Ref<BlockObj> Self() { return Ref<BlockObj>(this); }
+
+  bool destructionBegun_ = false;
 };

@@ -274,14 +274,15 @@ void PlayingController::SelectedAndDragBlock() {
   if (!camera) return;
   const Vec3 p = camera->ScreenToWorldPoint(Input::mousePosition());
   const Ref<BoxCollider2D> hit = Physics2D::OverlapPoint(p.xy(), kDefaultLayerMask);
-  if (Input::touchCount() > 1) return;
   BoosterController& booster = *BoosterController::instance;
+  DropHeldBlockBeingDestroyed();
+  if (Input::touchCount() > 1) return;
 
   if (Input::GetMouseButtonDown(0)) {
     if (selectedBlock || currentGameState != GameState::PLAY) return;
     const SceneObject box = hit ? hit->gameObject() : SceneObject();
-    if (box && box.CompareTag("Block") && box.position().y >= 0) {
-      // A box's grandparent is its block.
+    // A box's grandparent is its block; a block on its way out is no longer there for the player.
+    if (box && box.CompareTag("Block") && box.position().y >= 0 && !BlockOf(box.parent().parent()).IsBeingDestroyed()) {
       BlockObj& block = BlockOf(box.parent().parent());
       const Vec3 position = block.gameObject().position();
       FirstSelectPoint = p.xy();
@@ -307,9 +308,12 @@ void PlayingController::SelectedAndDragBlock() {
       if (booster.boosterType == BoosterType::CUSTOM_MOVE_BLOCK) booster.ShowGrid(block);
       FirstBlockPoint = position.xy();
 
+      if (shadowBlock) shadowBlock.Destroy();
       shadowBlock = SceneObject::Instantiate(selectedBlock);
-      if (Ref<BlockObj> shadow = shadowBlock.GetComponent<BlockObj>(); shadow && shadow->outLine) {
-        shadow->outLine.SetActive(false);
+      if (Ref<BlockObj> shadow = shadowBlock.GetComponent<BlockObj>()) {
+        if (shadow->outLine) shadow->outLine.SetActive(false);
+        // The ghost only shows where the block came from; it is never picked itself.
+        shadow->SetBoxesPickable(false);
       }
       if (SceneObject image = shadowBlock.Find("BlockImage")) {
         if (Ref<SpriteRenderer> renderer = image.GetComponent<SpriteRenderer>()) renderer->color.a = kShadowAlpha;
@@ -403,6 +407,24 @@ void PlayingController::SelectedAndDragBlock() {
     }
     ResetSelectedBlock();
   }
+}
+
+// The held block was destroyed (or began to be) under the finger: the drag ends there, with its ghost, guide
+// and placement preview, and nothing is dropped.
+void PlayingController::DropHeldBlockBeingDestroyed() {
+  if (!shadowBlock && !selectedBlock) return;
+  if (selectedBlock) {
+    BlockObj& held = BlockOf(selectedBlock);
+    if (!held.IsBeingDestroyed()) return;
+    if (BoosterController::instance->boosterType == BoosterType::CUSTOM_MOVE_BLOCK) {
+      BoosterController::instance->HideGrid(held);
+    }
+  }
+  if (shadowBlock) shadowBlock.Destroy();
+  shadowBlock = {};
+  blockDrag = false;
+  if (MoveGuide) MoveGuide.SetActive(false);
+  ResetSelectedBlock();
 }
 
 void PlayingController::ResetSelectedBlock() {

@@ -91,6 +91,7 @@ class PlayingController : public Component<PlayingController>, public ISetUpWhen
   // Drag.
   void SelectedAndDragBlock();
   void ResetSelectedBlock();
+  void DropHeldBlockBeingDestroyed();
 
   // Fall and clear steps.
   void BlockFall();

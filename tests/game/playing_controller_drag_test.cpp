@@ -103,6 +103,67 @@ TEST(DragTest, ShadowAndGuideFollowThePickedBlockUntilTheRelease) {
   EXPECT_FALSE(controller.BlockDrag());
 }
 
+// A sweep lets blocks linger for their effects after play has resumed; none of them may be taken.
+TEST(DragTest, BlocksOnTheirWayOutAreTakenNeitherByTheFingerNorByTheHammer) {
+  GameFixture game;
+  game.SetUpBoard({"<>.....o"});
+  PlayingController& controller = game.controller();
+  BoosterController& boosters = *BoosterController::instance;
+  Ref<BlockObj> pair = BlockAt(controller, 0, 0);
+  controller.StartRoutine(controller.DeleteAllBlock(0.1f, 0, true));
+  game.Step();
+  ASSERT_TRUE(pair);
+
+  game.Drag({0, 0}, {3, 0});
+  EXPECT_FLOAT_EQ(pair->gameObject().position().x, 0);
+  EXPECT_EQ(controller.currentGameState, GameState::PLAY);
+  EXPECT_EQ(controller.prevComboScore, 0);
+  EXPECT_EQ(controller.shadowBlock, nullptr);
+
+  const int charges = boosters.hintInfors[0].current;
+  boosters.OnEventUseBooster(static_cast<int>(BoosterType::ONE_BLOCK_DESTROY));
+  game.Tap({7, 0});
+  game.RunSeconds(1);
+  EXPECT_EQ(controller.currentGameState, GameState::PLAY);
+  EXPECT_EQ(boosters.hintInfors[0].current, charges);
+  EXPECT_EQ(controller.currentScore, 0);
+}
+
+TEST(DragTest, AHeldBlockThatIsDestroyedEndsTheDragAndTakesItsShadowAlong) {
+  struct Case {
+    const char* name;
+    bool outright;  // the object goes at once (an effectless sweep) rather than through its effect
+  };
+  for (const Case c : {Case{"through its effect", false}, Case{"outright", true}}) {
+    GameFixture game;
+    game.SetUpBoard({"<>......"});
+    PlayingController& controller = game.controller();
+    Ref<BlockObj> held = BlockAt(controller, 0, 0);
+    game.PointerDown({0, 0});
+    game.Step();
+    game.PointerMove({2, 0});
+    game.Step();
+    const SceneObject shadow = controller.shadowBlock;
+    ASSERT_TRUE(shadow) << c.name;
+
+    if (c.outright) {
+      held->gameObject().Destroy();
+    } else {
+      held->DestroyBlock();
+    }
+    game.Step(2);
+    EXPECT_FALSE(shadow) << c.name;
+    EXPECT_EQ(controller.selectedBlock, nullptr) << c.name;
+    EXPECT_FALSE(controller.BlockDrag()) << c.name;
+    EXPECT_FALSE(controller.MoveGuide.activeSelf()) << c.name;
+
+    game.PointerUp({2, 0});
+    game.RunSeconds(2);
+    EXPECT_EQ(controller.currentGameState, GameState::PLAY) << c.name;
+    EXPECT_EQ(controller.shadowBlock, nullptr) << c.name;
+  }
+}
+
 TEST(DragTest, NothingIsPickedOutsidePlayWithTwoFingersOrBelowTheBoard) {
   GameFixture game;
   game.SetUpBoard({"<>......"}, "<=>.....");
