@@ -185,11 +185,13 @@ int BoosterController::RowPosition() {
   return row == -1 ? 0 : row;
 }
 
+bool BoosterController::IsFreeMoveRow(int row) { return row >= 0 && row < PlayingController::gridHeight - 1; }
+
 void BoosterController::ShowGrid(const BlockObj& block) {
   gridsPosition.clear();
   const std::vector<GridList>& occupancy = PlayingController::instance->gridInGame;
   const int width = block.blockType;
-  for (int y = 0; y < PlayingController::gridHeight && y < static_cast<int>(gridInGame.size()); ++y) {
+  for (int y = 0; IsFreeMoveRow(y) && y < static_cast<int>(gridInGame.size()); ++y) {
     int run = 0;
     Vec3 runStart;
     for (int x = 0; x < PlayingController::gridWidth && x < static_cast<int>(gridInGame[y].size()); ++x) {

@@ -68,6 +68,9 @@ class BoosterController : public Component<BoosterController>, public ISetUpWhen
   void SaveHintInfor(const HintInfor& hint);
   // The board row under the current touch.
   int RowPosition();
+  // Rows a free move may drop a block in: every row but the top one, from which the turn's rise would lift
+  // the block off the board, out of reach of the game-over check and the sweeps.
+  static bool IsFreeMoveRow(int row);
   void ShowGrid(const BlockObj& block);
   void HideGrid(const BlockObj& block);
   void EffectOneBlockDestroy(Vec3 position);

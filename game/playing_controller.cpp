@@ -371,7 +371,7 @@ void PlayingController::SelectedAndDragBlock() {
     bool refused = false;
     if (booster.boosterType == BoosterType::CUSTOM_MOVE_BLOCK) {
       booster.HideGrid(block);
-      if (!block.CanPlaceBlock(Vec3{tx, ty, 0})) {
+      if (!BoosterController::IsFreeMoveRow(RoundEven(ty)) || !block.CanPlaceBlock(Vec3{tx, ty, 0})) {
         selectedBlock.SetPosition(originPositionBlock);
         refused = true;
       } else {

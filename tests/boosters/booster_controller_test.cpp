@@ -218,8 +218,10 @@ TEST_F(BoosterControllerTest, FreePlacesStartAtEachFreeStretchEveryWidthCells) {
 
   const std::vector<Vec3>& places = booster().gridsPosition;
   const std::vector<Vec3> lowest = {{0, 0, 0}, {4, 0, 0}, {2, 1, 0}, {4, 1, 0}, {6, 1, 0}, {0, 2, 0}};
-  ASSERT_EQ(places.size(), 2 + 3 + 4 * 8u);
+  // Rows 2 to 8 are empty; the top row offers nothing, since the turn's rise would lift a block off the board.
+  ASSERT_EQ(places.size(), 2 + 3 + 4 * 7u);
   EXPECT_EQ(std::vector<Vec3>(places.begin(), places.begin() + 6), lowest);
+  EXPECT_EQ(places.back(), (Vec3{6, 8, 0}));
   // One marker per place, at the place.
   int shown = 0;
   for (const SceneObject& marker : booster().gridEffect->blocksGridType2) shown += marker.activeSelf() ? 1 : 0;

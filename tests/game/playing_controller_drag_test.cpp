@@ -251,14 +251,32 @@ TEST_F(FreeMoveTest, BlockFollowsTheFingerInBothAxesAndDropsOnAFreePlace) {
   EXPECT_EQ(Played("sfx_block_place"), 1);
 }
 
-TEST_F(FreeMoveTest, RowIsLimitedToTheBoard) {
+// The block follows the finger up to the top row, but a drop there is refused: the turn's rise would lift
+// the block off the board for good.
+TEST_F(FreeMoveTest, RowIsLimitedToTheBoardAndTheTopRowRefusesTheDrop) {
   game.SetUpBoard({"<>......"});
+  const int stock = Stock();
   BoosterController::instance->SetBoosterType(BoosterType::CUSTOM_MOVE_BLOCK);
   Ref<BlockObj> block = BlockAt(game.controller(), 0, 0);
 
-  game.Drag({0, 0}, {3, 40});
-
+  game.PointerDown({0, 0});
+  game.Step();
+  game.PointerMove({3, 40});
+  game.Step();
   EXPECT_EQ(block->gameObject().position(), (Vec3{3, 9, 0}));
+  game.PointerUp({3, 40});
+  game.Step();
+
+  EXPECT_EQ(block->gameObject().position(), (Vec3{0, 0, 0}));
+  EXPECT_EQ(Stock(), stock);
+  EXPECT_EQ(game.controller().currentGameState, GameState::PLAY);
+  EXPECT_EQ(Played("sfx_block_miss"), 1);
+
+  // One row lower is a place like any other.
+  BoosterController::instance->SetBoosterType(BoosterType::CUSTOM_MOVE_BLOCK);
+  game.Drag({0, 0}, {3, 8});
+  EXPECT_EQ(block->gameObject().position(), (Vec3{3, 8, 0}));
+  EXPECT_EQ(Stock(), stock - 1);
 }
 
 TEST_F(FreeMoveTest, DropOverItsOwnStartIsRefusedAndKeepsTheCharge) {
