@@ -156,7 +156,8 @@ void BoosterController::CompleteUsedBooster(int Booster) {
 }
 
 void BoosterController::Restart() {
-  boosterType = BoosterType::NONE;
+  // Fully disarmed, overlay and selected look included, so nothing armed in one game shows in the next.
+  SetBoosterType(BoosterType::NONE);
   for (HintInfor& hint : hintInfors) hint.adsCanGet = maxAdsGetBoosterOneGame;
   UpdateTexNumberBooster();
 }

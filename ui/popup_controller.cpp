@@ -86,7 +86,8 @@ void PopupController::OnEventRestart() {
 }
 
 void PopupController::OnEventButtonReplayInPlaying(Button& button) {
-  if (PlayingController::instance->BlockDrag()) return;
+  // A press the restart refuses (two fingers) must not cost the button its next five seconds.
+  if (TwoFingersDown() || PlayingController::instance->BlockDrag()) return;
   button.interactable = false;
   Timer::Schedule(*this, kReplayLockSeconds, [target = Ref<Button>(&button)] {
     if (target) target->interactable = true;

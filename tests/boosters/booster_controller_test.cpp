@@ -15,6 +15,7 @@
 #include "platform/storage/prefs_store.h"
 #include "platform/gui/rich_text_label.h"
 #include "tests/kit/game_fixture.h"
+#include "ui/popup_controller.h"
 
 namespace {
 
@@ -104,6 +105,24 @@ TEST_F(BoosterControllerTest, TwoFingersOnTheScreenIgnoreTheButtons) {
   EXPECT_EQ(booster().GetBoosterType(), BoosterType::NONE);
   EXPECT_EQ(booster().currentBooster, -1);
   EXPECT_TRUE(SelectedButtons().empty());
+}
+
+// Armed, then left through pause and menu: the next game starts with nothing armed and nothing looking so.
+TEST_F(BoosterControllerTest, AFreeMoveLeftArmedIsDisarmedWhenTheNextGameStarts) {
+  game.StartGame();
+  Press(3);
+  game.RunSeconds(0.3);
+  ASSERT_EQ(SelectedButtons(), std::vector<int>{2});
+  ASSERT_TRUE(booster().boardBoosterSelectedBlock.activeSelf());
+  ASSERT_TRUE(SceneObject::FindByName("pause").GetComponent<Button>()->Click());
+  PopupController::instance->OnEventMainMenu();
+  game.RunSeconds(0.5);
+  PopupController::instance->OnEventStart();
+  ASSERT_TRUE(game.RunUntilPlay());
+
+  EXPECT_EQ(booster().GetBoosterType(), BoosterType::NONE);
+  EXPECT_FALSE(booster().boardBoosterSelectedBlock.activeSelf());
+  EXPECT_EQ(SelectedButtons(), std::vector<int>{});
 }
 
 TEST_F(BoosterControllerTest, RestartDisarmsAndGivesBackTheAdvertisementCharges) {

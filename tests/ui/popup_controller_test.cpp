@@ -173,16 +173,25 @@ TEST_F(ScreenFlowTest, ReplayDuringTheGameOverSweepCallsOffItsPopup) {
   EXPECT_FALSE(Popups().gameOverPopup.activeSelf());
 }
 
-TEST_F(ScreenFlowTest, ReplayPressedWhileABlockIsHeldDoesNothing) {
-  game.SetUpBoard({"<>......"});
-  game.PointerDown({0, 0});
-  game.Step();
-  ASSERT_TRUE(controller().BlockDrag());
-  Button& replay = Control("replay");
-  ASSERT_TRUE(replay.Click());
-  EXPECT_TRUE(replay.interactable);
-  EXPECT_FALSE(Restarting());
-  EXPECT_TRUE(events.Named("game_restart").empty());
+// A press the restart refuses leaves the button as it was, ready for the next press.
+TEST(ReplayRefusedTest, ReplayPressedWhileABlockIsHeldOrWithTwoFingersDoesNothing) {
+  for (const bool twoFingers : {false, true}) {
+    EventRecorder events;
+    GameFixture game;
+    game.SetUpBoard({"<>......"});
+    if (twoFingers) {
+      game.headless().SetTouches(2);
+    } else {
+      game.PointerDown({0, 0});
+    }
+    game.Step();
+    ASSERT_TRUE(twoFingers || game.controller().BlockDrag());
+    Button& replay = Control("replay");
+    ASSERT_TRUE(replay.Click());
+    EXPECT_TRUE(replay.interactable) << twoFingers;
+    EXPECT_FALSE(game.controller().prevUpdateBlockState) << twoFingers;
+    EXPECT_TRUE(events.Named("game_restart").empty()) << twoFingers;
+  }
 }
 
 TEST_F(ScreenFlowTest, WithoutAReadyVideoTheGameEndsAtOnceAndWatchDoesNothing) {
