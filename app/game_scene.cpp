@@ -27,9 +27,11 @@
 #include "platform/graphics/sprite_renderer.h"
 #include "platform/gui/text_label.h"
 #include "platform/gui/ui_image.h"
+#include "ui/adjust_panel_for_safe_area.h"
 #include "ui/camera_size.h"
 #include "ui/multiple_window.h"
 #include "ui/popup_controller.h"
+#include "ui/quit_game.h"
 #include "ui/sound_controller.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_message.h"
@@ -108,6 +110,19 @@ EasingCurve FallCurve() {
 
 // ---- Interface ----
 
+// The game's controls keep clear of notches and rounded corners and, at the bottom, of the banner
+// advertisement.
+void AuthorSafeArea(SceneObject panel) {
+  Ref<AdjustPanelForSafeArea> fitter = panel.AddComponent<AdjustPanelForSafeArea>();
+  fitter->rectT = panel.GetComponent<RectTransform>();
+  fitter->adjustForBannerAd = true;
+  fitter->addHeightScreenNormal = 10;
+  fitter->addWidthScreenRatioLarge2 = 20;
+  fitter->addHeightcreenRatioLarge2 = 20;
+  fitter->addOffSetMaxTablet = {-40, 0};
+  fitter->addOffSetMinTablet = {40, 0};
+}
+
 struct CanvasObjects {
   SceneObject root;
   SceneObject main;
@@ -131,6 +146,7 @@ CanvasObjects AuthorCanvas() {
   // Phones taller than the reference and tablets wider than it both see the whole layout.
   screen->screenMatchMode = Canvas::ScreenMatchMode::Expand;
   canvas.game = ScreenPanel("GameUI", canvas.root);
+  AuthorSafeArea(canvas.game);
   canvas.main = ScreenPanel("CanvasMain", canvas.root);
   canvas.main.AddComponent<UIImage>()->sprite = SpriteId("menu_background");
   // The menu covers the game screen while it shows.
@@ -256,6 +272,7 @@ void BuildGameScene(Scene& scene) {
 
   AuthorComboEffect(*SceneObject::Create("ComboTextEffect").AddComponent<ComboTextEffect>(), canvas.game);
   AuthorToast(*SceneObject::Create("UIManager").AddComponent<UIManager>(), canvas.root);
+  SceneObject::Create("QuitGame").AddComponent<QuitGame>();
 
   scene.EndLoad();
 }

@@ -199,6 +199,7 @@ void SimRunner::RunCommand(const Words& words) {
     if (command == "drag") return Drag(words);
     if (command == "press" || command == "move" || command == "release") return Pointer(words);
     if (command == "touches") return Touches(words);
+    if (command == "back") return Back(words);
     if (command == "ads") return Ads(words);
     if (command == "network") return Network(words);
     if (command == "dump") return Dump();
@@ -339,6 +340,12 @@ void SimRunner::Touches(const Words& words) {
     throw Failure{"touches needs a count of 0 or more"};
   }
   app_->headless().SetTouches(count);
+  app_->headless().Step();
+}
+
+void SimRunner::Back(const Words& words) {
+  if (words.size() != 1) throw Failure{"back takes no arguments"};
+  app_->headless().PressBackKey();
   app_->headless().Step();
 }
 

@@ -41,6 +41,7 @@ class SimRunner {
   void Drag(const Words& words);
   void Pointer(const Words& words);
   void Touches(const Words& words);
+  void Back(const Words& words);
   void Layout(const std::vector<std::string>& rows);
   void Ads(const Words& words);
   void Network(const Words& words);

@@ -33,6 +33,8 @@ class Device {
   ScreenOrientation orientation = ScreenOrientation::Portrait;
   int sleepTimeout = -2;  // the system setting
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+  // Desktop: the back key (Escape) ends the app. Otherwise (Android) it sends the app to the background
+  // through the Java bridge.
   bool backKeyQuitsApp = false;
 
   // Local wall-clock time as seconds since 1970-01-01 00:00:00 local time: the start value plus the
@@ -44,8 +46,6 @@ class Device {
   std::function<void(const std::string& url)> urlOpener;
   void OpenURL(const std::string& url) const;
 
-  // "Move the app to the background" (the back key on Android).
-  int movedToBackgroundCount = 0;
   // The app was asked to end (the back key where it does not go to the background); the backend's loop stops.
   bool quitRequested = false;
 };

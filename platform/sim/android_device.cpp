@@ -147,6 +147,8 @@ JavaValue AndroidDevice::CallMethod(JavaObject object, const std::string& method
     if (service == "vibrator_manager" && settings.apiLevel >= kFirstVibratorManagerLevel) return vibratorManager_;
     return JavaObject{};
   }
+  // Sends the task to the background without ending it; Android answers whether it moved.
+  if (target.className == kActivity && method == "moveTaskToBack" && Takes<bool>(args)) return true;
   if (target.className == kVibratorManager && method == "getDefaultVibrator" && args.empty()) return defaultVibrator_;
   if (target.className == kVibrator) return VibratorCall(method, args);
   NoSuchMethod(target.className, method);

@@ -46,6 +46,7 @@ TEST(SimRunnerTest, ALineThatCannotRunPrintsItsErrorAndStopsWithStatusTwo) {
       {"click start\nsettle\nlayout\n.......\nend\n",
        R"(error {"line":5,"text":"a layout row must be 8 cells wide: '.......'"})"},
       {"click nothing_here\n", R"(error {"line":1,"text":"no control named 'nothing_here'"})"},
+      {"back\nback now\n", R"(error {"line":2,"text":"back takes no arguments"})"},
   };
   for (const Case& c : cases) {
     RunResult result = RunScript(c.script);

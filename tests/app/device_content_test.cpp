@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/headless_app.h"
+#include "platform/device/device.h"
+#include "platform/gui/rect_transform.h"
+#include "platform/scene/scene_object.h"
+#include "platform/sim/android_device.h"
+
+namespace {
+
+// The program's own scene, on a phone whose screen and back key the test chooses.
+class DeviceContentTest : public ::testing::Test {
+ protected:
+  DeviceContentTest() : app(HeadlessApp::Options{}) {
+    auto android = std::make_unique<AndroidDevice>();
+    phone = android.get();
+    app.engine().SetJavaBridge(std::move(android));
+  }
+  void Start() {
+    app.Start();
+    app.headless().Step(2);
+  }
+
+  HeadlessApp app;
+  AndroidDevice* phone = nullptr;
+};
+
+TEST_F(DeviceContentTest, BackKeySendsThePhoneAppToTheBackgroundAndEndsTheDesktopApp) {
+  Start();
+  app.headless().PressBackKey();
+  app.headless().Step(2);
+  const std::vector<std::string> calls = phone->CallLog();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "currentActivity.moveTaskToBack(true)"), 1);
+  EXPECT_FALSE(app.engine().device().quitRequested);
+
+  app.engine().device().backKeyQuitsApp = true;
+  app.headless().PressBackKey();
+  app.headless().Step(2);
+  EXPECT_TRUE(app.engine().device().quitRequested);
+}
+
+// A notch of 90 pixels on a long phone: the game's controls move below it, and above the banner.
+TEST_F(DeviceContentTest, GameControlsKeepClearOfTheNotchAndTheBanner) {
+  Device& device = app.engine().device();
+  device.screenWidth = 1080;
+  device.screenHeight = 2340;
+  device.safeArea = {0, 0, 1080, 2250};
+  Start();
+  const Ref<RectTransform> panel = SceneObject::FindByName("GameUI").GetComponent<RectTransform>();
+  ASSERT_TRUE(panel);
+  EXPECT_LT(panel->offsetMax().y, -90 / 2.0f + 0.5f);
+  EXPECT_GT(panel->offsetMin().y, 100.0f);
+  EXPECT_FLOAT_EQ(panel->offsetMax().x, 0);
+  EXPECT_FLOAT_EQ(panel->offsetMin().x, 0);
+}
+
+}  // namespace
