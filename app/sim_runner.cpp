@@ -28,6 +28,18 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kDragFrames = 12;
 
+// Output lines stay well-formed whatever bytes a text brings: invalid UTF-8 becomes U+FFFD.
+std::string Text(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+bool IsUtf8(const std::string& text) {
+  try {
+    (void)Json(text).dump();
+    return true;
+  } catch (const Json::type_error&) {
+    return false;
+  }
+}
+
 std::string Trim(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r");
   if (first == std::string::npos) return "";
@@ -93,7 +105,7 @@ SimRunner::SimRunner(const SimOptions& options, std::ostream& out) : options_(op
     Json line;
     line["level"] = Log::LevelName(level);
     line["text"] = std::string(text);
-    Emit("log", line.dump());
+    Emit("log", Text(line));
   });
   HeadlessApp::Options appOptions;
   appOptions.seed = options.seed;
@@ -104,7 +116,7 @@ SimRunner::SimRunner(const SimOptions& options, std::ostream& out) : options_(op
     if (!options_.trace) return;
     Json line;
     line["clip"] = clip;
-    Emit("sound", line.dump());
+    Emit("sound", Text(line));
   });
   Velmora::GameAnalytics::SetReportObserver([this](const std::string& name, const Velmora::PropertyMap& params) {
     Json line;
@@ -112,7 +124,7 @@ SimRunner::SimRunner(const SimOptions& options, std::ostream& out) : options_(op
     Json values = Json::object();
     for (const auto& [key, value] : params) values[key] = PropertyJson(value);
     line["params"] = values;
-    Emit("event", line.dump());
+    Emit("event", Text(line));
   });
 }
 
@@ -133,6 +145,7 @@ int SimRunner::Run(std::istream& script) {
   for (std::string raw; std::getline(script, raw);) {
     ++lineNumber;
     try {
+      if (!IsUtf8(raw)) throw Failure{"the line is not valid UTF-8"};
       if (inLayout) {
         // Board rows use '#' as a block, so comments end only the command lines.
         std::string row = Trim(raw);
@@ -157,7 +170,7 @@ int SimRunner::Run(std::istream& script) {
       Json line;
       line["line"] = lineNumber;
       line["text"] = failure.text;
-      Emit("error", line.dump());
+      Emit("error", Text(line));
       out_.flush();
       return 2;
     }
@@ -167,7 +180,7 @@ int SimRunner::Run(std::istream& script) {
     Json line;
     line["line"] = layoutStart;
     line["text"] = "layout without end";
-    Emit("error", line.dump());
+    Emit("error", Text(line));
     out_.flush();
     return 2;
   }
@@ -273,7 +286,7 @@ void SimRunner::Click(const Words& words) {
   Json line;
   line["control"] = name;
   line["reason"] = screen_controls::ReasonText(reach);
-  Emit("ignored", line.dump());
+  Emit("ignored", Text(line));
 }
 
 namespace {
@@ -425,5 +438,5 @@ void SimRunner::Dump() {
   char time[32];
   std::snprintf(time, sizeof time, "%.2f", Time::time());
   // The time comes first, with exactly two decimals.
-  Emit("state", std::string("{\"t\":") + time + "," + state.dump().substr(1));
+  Emit("state", std::string("{\"t\":") + time + "," + Text(state).substr(1));
 }

@@ -29,7 +29,15 @@ void Log::Write(LogLevel level, std::string_view text) {
   if (state.stderrEnabled) {
     std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
   }
-  for (auto& [id, sink] : state.sinks) sink(level, text);
+  // Logging never fails its caller: a sink that cannot take a line loses that line, and the others still
+  // get it.
+  for (auto& [id, sink] : state.sinks) {
+    try {
+      sink(level, text);
+    } catch (...) {
+      if (state.stderrEnabled) std::fprintf(stderr, "[error] a log sink refused a line\n");
+    }
+  }
 }
 
 int Log::AddSink(LogSinkFn sink) {

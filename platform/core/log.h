@@ -12,7 +12,8 @@ enum class LogLevel { Info, Warning, Error };
 using LogSinkFn = std::function<void(LogLevel, std::string_view)>;
 
 // The engine's log: every line goes to stderr (unless muted) and to every added sink.
-// Safe to call from any thread; sinks run on the calling thread, under the log's lock.
+// Safe to call from any thread; sinks run on the calling thread, under the log's lock. Writing never throws:
+// a sink that throws loses that line.
 class Log {
  public:
   static void Info(std::string_view text);

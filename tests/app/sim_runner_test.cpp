@@ -5,6 +5,8 @@
 
 #include "app/sim_options.h"
 #include "app/sim_runner.h"
+#include "analytics/game_analytics.h"
+#include "platform/core/log.h"
 
 namespace {
 
@@ -47,12 +49,37 @@ TEST(SimRunnerTest, ALineThatCannotRunPrintsItsErrorAndStopsWithStatusTwo) {
        R"(error {"line":5,"text":"a layout row must be 8 cells wide: '.......'"})"},
       {"click nothing_here\n", R"(error {"line":1,"text":"no control named 'nothing_here'"})"},
       {"back\nback now\n", R"(error {"line":2,"text":"back takes no arguments"})"},
+      {"dump\nfo\xffo\n", R"(error {"line":2,"text":"the line is not valid UTF-8"})"},
+      {"click start\nsettle\nlayout\n..\xfe.....\nend\n", R"(error {"line":4,"text":"the line is not valid UTF-8"})"},
   };
   for (const Case& c : cases) {
     RunResult result = RunScript(c.script);
     EXPECT_EQ(result.status, 2) << c.script;
     EXPECT_EQ(LastLine(result.output), c.expected) << c.script;
   }
+}
+
+// Bytes that are not UTF-8, in the script or in what the program logs and reports, never break the output.
+TEST(SimRunnerTest, TextThatIsNotUtf8KeepsEveryOutputLineWellFormed) {
+  const RunResult bad = RunScript("fo\xffo\n", {"--trace"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(LastLine(bad.output), R"(error {"line":1,"text":"the line is not valid UTF-8"})");
+
+  std::string problem;
+  auto options = SimOptions::Parse({"--trace"}, problem);
+  ASSERT_TRUE(options) << problem;
+  std::ostringstream out;
+  {
+    SimRunner runner(*options, out);
+    std::istringstream script("dump\n");
+    ASSERT_EQ(runner.Run(script), 0);
+    Log::Info("bad \xff byte");
+    Velmora::GameAnalytics::OnCustomEvent("odd", {std::string("scene"), std::string("\xfe")});
+  }
+  const std::string text = out.str();
+  // U+FFFD stands in for each bad byte.
+  EXPECT_NE(text.find("log {\"level\":\"info\",\"text\":\"bad \xEF\xBF\xBD byte\"}"), std::string::npos) << text;
+  EXPECT_NE(text.find("event {\"name\":\"odd\",\"params\":{\"scene\":\"\xEF\xBF\xBD\"}}"), std::string::npos) << text;
 }
 
 TEST(SimRunnerTest, BadOptionsAreRefused) {
