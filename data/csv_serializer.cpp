@@ -105,7 +105,8 @@ std::optional<CSVSerializer::Rows> CSVSerializer::ParseCSV(std::string_view text
 
 void CSVSerializer::LogError(std::string_view message) { Log::Error(kTag + std::string(message)); }
 
-void CSVSerializer::LogMissing(const std::string& fieldName) { Log::Warning(kTag + ("Miss " + fieldName)); }
+// The line names the field and nothing else, as readers of the log expect it.
+void CSVSerializer::LogMissing(const std::string& fieldName) { Log::Warning("Miss " + fieldName); }
 
 void CSVSerializer::RequireHeader(const Rows& rows) {
   if (rows.empty()) throw Error("the text has no header row");

@@ -75,12 +75,21 @@ std::string DateTimeText(std::int64_t localSeconds) {
   return text.str();
 }
 
+// Only a text that is one whole, real date and time reads back: trailing text, or a day the month does not
+// have (which the conversion would roll over into the next month), counts as unreadable.
 std::optional<std::int64_t> ParseDateTime(const std::string& text) {
   std::tm fields{};
   std::istringstream in(text);
   in >> std::get_time(&fields, kDateTimeFormat);
-  if (in.fail()) return std::nullopt;
-  return static_cast<std::int64_t>(timegm(&fields));
+  if (in.fail() || in.peek() != std::char_traits<char>::eof()) return std::nullopt;
+  std::tm normalised = fields;
+  const std::int64_t seconds = static_cast<std::int64_t>(timegm(&normalised));
+  if (normalised.tm_year != fields.tm_year || normalised.tm_mon != fields.tm_mon ||
+      normalised.tm_mday != fields.tm_mday || normalised.tm_hour != fields.tm_hour ||
+      normalised.tm_min != fields.tm_min || normalised.tm_sec != fields.tm_sec) {
+    return std::nullopt;
+  }
+  return seconds;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "toolkit/remote_config.h"
 
 #include <charconv>
+#include <string>
 #include <utility>
 
 namespace Velmora {
@@ -11,12 +12,28 @@ RemoteConfig::RemoteConfig(std::string _configName, bool _configValue, bool _pre
       configValue(_configValue ? "True" : "False"),
       predefine(_predefine) {}
 
-RemoteConfig::RemoteConfig(std::string _configName, double _configValue, bool _predefine)
-    : configType("double"), configName(std::move(_configName)), predefine(_predefine) {
+namespace {
+
+template <class Number>
+std::string ShortestText(Number value) {
   char text[32];
-  auto [end, error] = std::to_chars(text, text + sizeof text, _configValue);
-  configValue.assign(text, error == std::errc() ? end : text);
+  auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, error == std::errc() ? end : text);
 }
+
+}  // namespace
+
+RemoteConfig::RemoteConfig(std::string _configName, double _configValue, bool _predefine)
+    : configType("double"),
+      configName(std::move(_configName)),
+      configValue(ShortestText(_configValue)),
+      predefine(_predefine) {}
+
+RemoteConfig::RemoteConfig(std::string _configName, float _configValue, bool _predefine)
+    : configType("double"),
+      configName(std::move(_configName)),
+      configValue(ShortestText(_configValue)),
+      predefine(_predefine) {}
 
 RemoteConfig::RemoteConfig(std::string _configName, std::string _configValue, bool _predefine)
     : configType("string"),

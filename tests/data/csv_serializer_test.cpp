@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -241,7 +242,11 @@ TEST(CSVIdValue, FieldsTakeTheValueOfTheRowNamedAfterThem) {
   EXPECT_EQ(item->weight, 0) << "an empty value leaves the field";
   EXPECT_EQ(item->kinds, (std::vector<Kind>{Kind::Sword, Kind::Shield}));
   const char* missing[] = {"kind", "small", "big", "unsignedCount", "precise", "levels", "tags"};
-  for (const char* name : missing) EXPECT_EQ(log.Count(std::string("[CSVSerializer] Miss ") + name), 1) << name;
+  // The line is "Miss " and the field's name, nothing more.
+  const std::vector<std::string> texts = log.Texts();
+  for (const char* name : missing) {
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("Miss ") + name), 1) << name;
+  }
   EXPECT_EQ(log.Count("Miss "), 7);
   EXPECT_EQ(log.Lines().at(0).level, LogLevel::Warning);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <memory>
 #include <set>
 #include <string>
@@ -122,6 +124,20 @@ struct RetentionCase {
   std::string event;
 };
 
+// "{N}" in a stored text stands for the device's date and time N days ago, as the device writes it.
+std::string WithDate(std::string text) {
+  const auto open = text.find('{');
+  if (open == std::string::npos) return text;
+  const auto close = text.find('}', open);
+  const std::int64_t days = std::stoll(text.substr(open + 1, close - open - 1));
+  const std::time_t seconds = static_cast<std::time_t>(LocalNow() - days * kDay);
+  std::tm fields{};
+  gmtime_r(&seconds, &fields);
+  char date[32];
+  std::strftime(date, sizeof date, "%m/%d/%Y %H:%M:%S", &fields);
+  return text.replace(open, close - open + 1, date);
+}
+
 class DispatcherRetention : public ::testing::TestWithParam<RetentionCase> {};
 
 TEST_P(DispatcherRetention, ReportsTheDaysSinceTheFirstStart) {
@@ -132,7 +148,7 @@ TEST_P(DispatcherRetention, ReportsTheDaysSinceTheFirstStart) {
   PrefsStore& prefs = app.headless.engine().prefs();
   prefs.DeleteKey("firstLoginDate");
   if (c.firstLoginDaysAgo) Dispatcher::SetFirstLoginDate(LocalNow() - *c.firstLoginDaysAgo * kDay - 60);
-  if (!c.storedText.empty()) prefs.SetString("firstLoginDate", c.storedText);
+  if (!c.storedText.empty()) prefs.SetString("firstLoginDate", WithDate(c.storedText));
   app.services.analytics().ClearEvents();
   Dispatcher::HandleRetentionEvent();
   std::vector<std::string> names = app.EventNames();
@@ -144,7 +160,12 @@ INSTANTIATE_TEST_SUITE_P(Starts, DispatcherRetention,
                          ::testing::Values(RetentionCase{"first start", std::nullopt, "", ""},
                                            RetentionCase{"same day", 0, "", "retention_0"},
                                            RetentionCase{"a week later", 7, "", "retention_7"},
-                                           RetentionCase{"unreadable date", std::nullopt, "yesterday", "retention_0"}));
+                                           RetentionCase{"unreadable date", std::nullopt, "yesterday", "retention_0"},
+                                           RetentionCase{"six days ago as text", std::nullopt, "{6}", "retention_6"},
+                                           RetentionCase{"a date with text after it", std::nullopt, "{6} extra",
+                                                         "retention_0"},
+                                           RetentionCase{"a day the month does not have", std::nullopt,
+                                                         "02/30/2001 10:00:00", "retention_0"}));
 
 // Play minutes are counted at each slow tick while the app has focus; milestones are reported every time.
 struct MinutesCase {

@@ -14,6 +14,7 @@ TEST(RemoteConfigTest, TheValueKindGivesTheTypeAndText) {
   const Case cases[] = {
       {RemoteConfig("a", true, true), "boolean", "True"}, {RemoteConfig("a", false, true), "boolean", "False"},
       {RemoteConfig("a", 0.5, false), "double", "0.5"},   {RemoteConfig("a", 3.0f, false), "double", "3"},
+      {RemoteConfig("a", 0.1f, false), "double", "0.1"},  {RemoteConfig("a", 0.1, false), "double", "0.1"},
       {RemoteConfig("a", "yes", false), "string", "yes"},
   };
   for (const Case& c : cases) {
