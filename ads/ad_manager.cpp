@@ -1,5 +1,6 @@
 #include "ads/ad_manager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <utility>
@@ -43,6 +44,34 @@ constexpr double kOfferwallAfterAdSeconds = 5;
 
 bool classUsed = false;
 
+// A format whose load failed is tried again on the minute tick, after 1, 2, 4 … minutes (at most
+// kLongestRetryMinutes) while it has no ad to show; an ad that loads starts the count over.
+constexpr int kLongestRetryMinutes = 32;
+
+struct LoadRetry {
+  int waitMinutes = 0;  // 0: no failed load to follow up
+  int minutesLeft = 0;
+
+  void Failed() {
+    waitMinutes = waitMinutes == 0 ? 1 : std::min(waitMinutes * 2, kLongestRetryMinutes);
+    minutesLeft = waitMinutes;
+  }
+  void Succeeded() { waitMinutes = minutesLeft = 0; }
+  // One minute tick: whether the format should be loaded again now.
+  bool Due(bool hasAd) {
+    if (waitMinutes == 0) return false;
+    if (hasAd) {
+      Succeeded();
+      return false;
+    }
+    return --minutesLeft <= 0;
+  }
+};
+
+LoadRetry interstitialRetry;
+LoadRetry rewardedRetry;
+LoadRetry offerwallRetry;
+
 double Now() { return Engine::Current().device().LocalNowSeconds(); }
 
 void ResetClass() {
@@ -56,6 +85,7 @@ void ResetClass() {
   AdManager::_interstitialChance = 0;
   AdManager::_currentSetting.reset();
   classUsed = false;
+  interstitialRetry = rewardedRetry = offerwallRetry = LoadRetry{};
 }
 
 // The pacing clock starts when the class is first used; every engine (every test) starts afresh.
@@ -74,6 +104,13 @@ void UseClass() {
 bool HasBinding() {
   std::shared_ptr<AppSettings> settings = AppUtils::AppSettingsInstance();
   return settings && settings->currentMediation == AdsMediation::GOOGLEADMOB;
+}
+
+// Without the settings asset nothing about ads can be decided; each call the app makes says so once.
+bool SettingsMissing() {
+  if (AppUtils::AppSettingsInstance()) return false;
+  Log::Error("[AdManager] AppSettings not found: no ad is loaded or shown");
+  return true;
 }
 
 const char* PlatformName(Platform platform) {
@@ -186,11 +223,17 @@ FrameRoutine AdManager::ProcessWorking() {
 }
 
 FrameRoutine AdManager::ProcessDelayUpdate() {
-  if (_initialized && !_inBannerScene) LoadBanner();
+  if (!_initialized) return {};
+  if (!_inBannerScene) LoadBanner();
+  const bool binding = HasBinding();
+  if (interstitialRetry.Due(binding && AdmobManager::IsInterstitialReady())) LoadInterstitial();
+  if (rewardedRetry.Due(binding && AdmobManager::IsRewardedVideoAvailable())) LoadRewardedVideo();
+  if (offerwallRetry.Due(binding && AdmobManager::IsOfferwallReady())) LoadOfferwall();
   return {};
 }
 
 void AdManager::UpdateRemoteConfig() {
+  if (SettingsMissing()) return;
   std::shared_ptr<AdSettingItem> item = currentSetting();
   if (!item) return;
   item->enableInterstitial = GameRemoteConfig::GetBoolean(RemoteKeys::ad_interstitial_show, true, false);
@@ -202,6 +245,7 @@ void AdManager::UpdateRemoteConfig() {
 }
 
 bool AdManager::IsInterstitialReady() {
+  if (SettingsMissing()) return false;
   UseClass();
   const bool ready = HasBinding() && AdmobManager::IsInterstitialReady();
   Log::Info("IsInterstitialReady "s + TrueFalse(ready));
@@ -209,6 +253,7 @@ bool AdManager::IsInterstitialReady() {
 }
 
 bool AdManager::IsRewardedVideoReady() {
+  if (SettingsMissing()) return false;
   UseClass();
   const bool ready = HasBinding() && AdmobManager::IsRewardedVideoAvailable();
   Log::Info("IsRewardedVideoRead "s + TrueFalse(ready));
@@ -216,6 +261,7 @@ bool AdManager::IsRewardedVideoReady() {
 }
 
 bool AdManager::IsOfferwallReady() {
+  if (SettingsMissing()) return false;
   UseClass();
   const bool ready = HasBinding() && AdmobManager::IsOfferwallReady();
   Log::Info("IsOfferwallReady "s + TrueFalse(ready));
@@ -241,12 +287,14 @@ void AdManager::SDKShowOfferwall(const std::string& scene) {
 }
 
 void AdManager::LoadBanner() {
+  if (SettingsMissing()) return;
   std::shared_ptr<AdSettingItem> item = currentSetting();
   if (!IsInitialized() || !item || !item->enableBanner) return;
   if (HasBinding()) AdmobManager::LoadBanner();
 }
 
 void AdManager::LoadInterstitial() {
+  if (SettingsMissing()) return;
   std::shared_ptr<AdSettingItem> item = currentSetting();
   if (!IsInitialized() || !item || !item->enableInterstitial) return;
   GameAnalytics::OnEvent(Statistical::load_interstitial, {});
@@ -254,6 +302,7 @@ void AdManager::LoadInterstitial() {
 }
 
 void AdManager::LoadRewardedVideo() {
+  if (SettingsMissing()) return;
   std::shared_ptr<AdSettingItem> item = currentSetting();
   if (!IsInitialized() || !item || !item->enableRewardedvideo) return;
   GameAnalytics::OnEvent(Statistical::load_rewardedvideo, {});
@@ -261,6 +310,7 @@ void AdManager::LoadRewardedVideo() {
 }
 
 void AdManager::LoadOfferwall() {
+  if (SettingsMissing()) return;
   std::shared_ptr<AdSettingItem> item = currentSetting();
   if (!IsInitialized() || !item || !item->enableOfferwall) return;
   GameAnalytics::OnEvent(Statistical::load_offerwall, {});
@@ -268,6 +318,7 @@ void AdManager::LoadOfferwall() {
 }
 
 void AdManager::DisplayBanner() {
+  if (SettingsMissing()) return;
   std::shared_ptr<AdSettingItem> item = currentSetting();
   if (!IsInitialized() || !item || !item->enableBanner) return;
   if (HasBinding()) AdmobManager::ShowBanner();
@@ -275,6 +326,7 @@ void AdManager::DisplayBanner() {
 }
 
 void AdManager::HideBanner() {
+  if (SettingsMissing()) return;
   std::shared_ptr<AdSettingItem> item = currentSetting();
   if (!IsInitialized() || !item || !item->enableBanner) return;
   if (HasBinding()) AdmobManager::HideBanner();
@@ -282,6 +334,7 @@ void AdManager::HideBanner() {
 }
 
 void AdManager::ShowInterstitial(const std::string& scene, int protectiontValue) {
+  if (SettingsMissing()) return;
   UpdateRemoteConfig();
   std::shared_ptr<AdSettingItem> item = currentSetting();
   if (!item) return;
@@ -310,6 +363,7 @@ void AdManager::ShowInterstitial(const std::string& scene, int protectiontValue)
 }
 
 bool AdManager::ShowRewardedVideo(const std::string& scene, RewardedCallback callback) {
+  if (SettingsMissing()) return false;
   UpdateRemoteConfig();
   std::shared_ptr<AdSettingItem> item = currentSetting();
   if (!item) return false;
@@ -334,6 +388,7 @@ bool AdManager::ShowRewardedVideo(const std::string& scene, RewardedCallback cal
 }
 
 Task<bool> AdManager::ShowRewardedVideoAsync(std::string scene, RewardedCallback callback) {
+  if (SettingsMissing()) co_return false;
   UpdateRemoteConfig();
   std::shared_ptr<AdSettingItem> item = currentSetting();
   if (!item) co_return false;
@@ -381,6 +436,7 @@ Task<bool> AdManager::ShowRewardedVideoAsync(std::string scene, RewardedCallback
 }
 
 void AdManager::ShowOfferwall(const std::string& scene, int protectiontValue) {
+  if (SettingsMissing()) return;
   UpdateRemoteConfig();
   std::shared_ptr<AdSettingItem> item = currentSetting();
   if (!item) return;
@@ -467,12 +523,14 @@ void AdManager::BannerAdClickedEvent() {
 
 void AdManager::InterstitialAdLoadFailedEvent(const std::string& reason) {
   UseClass();
+  interstitialRetry.Failed();
   GameAnalytics::OnEvent(Statistical::load_interstitial_fail,
                          {"error"s, reason, "netstat"s, AppUtils::NetworkStatus()});
 }
 
 void AdManager::InterstitialAdShowedEvent(const std::string& scene) {
   UseClass();
+  interstitialRetry.Succeeded();
   GameAnalytics::OnCustomEvent("InterstitialAdShowed", {"scene"s, scene});
   GameAnalytics::OnEvent(Statistical::interstitial_show, {"scene"s, scene});
 }
@@ -498,12 +556,14 @@ void AdManager::InterstitialAdClickedEvent(const std::string& scene) {
 
 void AdManager::RewardedvideoAdLoadFailedEvent(const std::string& reason) {
   UseClass();
+  rewardedRetry.Failed();
   GameAnalytics::OnEvent(Statistical::load_rewardedvideo_fail,
                          {"error"s, reason, "netstat"s, AppUtils::NetworkStatus()});
 }
 
 void AdManager::RewardedvideoAdShowedEvent(const std::string& scene) {
   UseClass();
+  rewardedRetry.Succeeded();
   GameAnalytics::OnCustomEvent("RewardedVideoShowed", {"scene"s, scene});
   GameAnalytics::OnEvent(Statistical::rewardedvideo_show, {"scene"s, scene});
 }
@@ -551,11 +611,13 @@ void AdManager::RewardedvideoAdClickedEvent(const std::string& scene) {
 
 void AdManager::OfferwallAdLoadFailedEvent(const std::string& reason) {
   UseClass();
+  offerwallRetry.Failed();
   GameAnalytics::OnEvent(Statistical::load_offerwall_fail, {"error"s, reason, "netstat"s, AppUtils::NetworkStatus()});
 }
 
 void AdManager::OfferwallAdShowedEvent(const std::string& scene) {
   UseClass();
+  offerwallRetry.Succeeded();
   GameAnalytics::OnCustomEvent("OfferwallAdShowed", {"scene"s, scene});
   GameAnalytics::OnEvent(Statistical::offerwall_show, {"scene"s, scene});
 }

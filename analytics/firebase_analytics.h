@@ -10,8 +10,8 @@
 
 namespace Velmora {
 
-// Sends the hub's events to Firebase Analytics with typed parameters. Events reported before it has
-// initialised are dropped, not queued.
+// Sends the hub's events to Firebase Analytics with typed parameters. Before it has initialised it sends
+// nothing; the hub keeps what comes earlier until then.
 class FirebaseAnalytics : public ManagerModuleT<FirebaseAnalytics> {
  public:
   static constexpr std::string_view ModuleName = "FirebaseAnalytics";

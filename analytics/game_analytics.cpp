@@ -1,6 +1,10 @@
 #include "analytics/game_analytics.h"
 
 #include <chrono>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <utility>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -76,18 +80,104 @@ void GameAnalytics::OnCustomEventEx(const std::string& name, const PropertyMap& 
 }
 
 namespace {
+
 GameAnalytics::ReportObserver& Observer() {
   static GameAnalytics::ReportObserver observer;
   return observer;
 }
+
+// Events reported before the Firebase back-end has started (the launch and retention reports come in the
+// first second, the back-end a little later), kept in order until it starts. Reports may come from the ad
+// network's threads, hence the lock.
+struct PendingEvents {
+  std::mutex mutex;
+  std::deque<std::pair<std::string, PropertyMap>> events;
+  bool overflowReported = false;
+};
+
+PendingEvents& Pending() {
+  static PendingEvents pending;
+  static const bool resetRegistered = [] {
+    Engine::RegisterStaticReset([] {
+      std::lock_guard lock(pending.mutex);
+      pending.events.clear();
+      pending.overflowReported = false;
+    });
+    return true;
+  }();
+  (void)resetRegistered;
+  return pending;
+}
+
+void Enqueue(const std::string& name, const PropertyMap& properties) {
+  PendingEvents& pending = Pending();
+  std::lock_guard lock(pending.mutex);
+  if (pending.events.size() < GameAnalytics::kPendingEventLimit) {
+    pending.events.emplace_back(name, properties);
+    return;
+  }
+  // The earliest events are the ones worth keeping (launch, retention); later ones go.
+  if (!pending.overflowReported) {
+    Log::Warning("[GameAnalytics] " + std::to_string(GameAnalytics::kPendingEventLimit) +
+                 " events wait for Firebase Analytics to start; later ones are dropped");
+    pending.overflowReported = true;
+  }
+}
+
+void DropPending() {
+  PendingEvents& pending = Pending();
+  std::lock_guard lock(pending.mutex);
+  pending.events.clear();
+  pending.overflowReported = false;
+}
+
+void SendPending() {
+  std::deque<std::pair<std::string, PropertyMap>> events;
+  {
+    PendingEvents& pending = Pending();
+    std::lock_guard lock(pending.mutex);
+    events.swap(pending.events);
+    pending.overflowReported = false;
+  }
+  for (const auto& [name, properties] : events) FirebaseAnalytics::LogEvent(name, properties);
+}
+
 }  // namespace
 
 void GameAnalytics::SetReportObserver(ReportObserver observer) { Observer() = std::move(observer); }
 
 void GameAnalytics::LogEvent(const std::string& name, const PropertyMap& properties) {
-  if (Observer()) Observer()(name, properties);
-  std::shared_ptr<AppSettings> settings = AppUtils::AppSettingsInstance();
-  if (settings && settings->enableFirebaseAnalytics) FirebaseAnalytics::LogEvent(name, properties);
+  // Reporting never fails its caller, and a watcher that fails does not cost the event.
+  try {
+    if (Observer()) Observer()(name, properties);
+  } catch (...) {
+    Log::Error("[GameAnalytics] The report observer failed on the event " + name);
+  }
+  try {
+    std::shared_ptr<AppSettings> settings = AppUtils::AppSettingsInstance();
+    if (!settings) {
+      Log::Error("[GameAnalytics] AppSettings not found: the event " + name + " is dropped");
+      return;
+    }
+    if (!settings->enableFirebaseAnalytics) {
+      DropPending();
+      return;
+    }
+    if (!FirebaseAnalytics::IsInitialized()) {
+      Enqueue(name, properties);
+      return;
+    }
+    SendPending();
+    FirebaseAnalytics::LogEvent(name, properties);
+  } catch (const std::exception& error) {
+    Log::Error(std::string("[GameAnalytics] The event could not be reported: ") + error.what());
+  } catch (...) {
+    Log::Error("[GameAnalytics] The event could not be reported");
+  }
+}
+
+void GameAnalytics::SendPendingEvents() {
+  if (FirebaseAnalytics::IsInitialized()) SendPending();
 }
 
 Task<bool> GameAnalytics::HasFirebaseReady() {
@@ -114,6 +204,7 @@ FrameRoutine GameAnalytics::ProcessWorking() {
     StartRoutine(FirebaseProgress());
   } else {
     signal.TrySetCanceled();
+    DropPending();
   }
   _initialized = true;
 }
@@ -128,7 +219,10 @@ FrameRoutine GameAnalytics::FirebaseProgress() {
     co_return;
   }
   std::shared_ptr<AppSettings> settings = AppUtils::AppSettingsInstance();
-  if (settings && settings->enableFirebaseAnalytics) AppManager::InitializeModule<FirebaseAnalytics>(false);
+  if (settings && settings->enableFirebaseAnalytics) {
+    AppManager::InitializeModule<FirebaseAnalytics>(false);
+    SendPendingEvents();
+  }
   ReadinessSignal()->TrySetResult(true);
 }
 

@@ -30,8 +30,13 @@ class GameAnalytics : public ManagerModuleT<GameAnalytics> {
   // Adds "_internal" = true to the caller's own map.
   static void OnEventEx(const std::string& name, PropertyMap& properties);
   static void OnCustomEventEx(const std::string& name, const PropertyMap& properties);
-  // Hands the event to Firebase while enableFirebaseAnalytics is on; drops it otherwise.
+  // Hands the event to Firebase while enableFirebaseAnalytics is on; drops it otherwise (and with it every
+  // event still waiting). Until the Firebase back-end has started, events wait, in order, up to
+  // kPendingEventLimit of them. Never throws.
   static void LogEvent(const std::string& name, const PropertyMap& properties);
+  static constexpr std::size_t kPendingEventLimit = 200;
+  // Sends the waiting events, in order, once the Firebase back-end has started.
+  static void SendPendingEvents();
 
   // Sees every event reported to the hub, sent or not (the headless runner prints them). None: nobody.
   using ReportObserver = std::function<void(const std::string& name, const PropertyMap& properties)>;

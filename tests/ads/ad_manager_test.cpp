@@ -2,18 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "ads/admob_manager.h"
 #include "platform/device/device.h"
 #include "platform/scene/engine.h"
+#include "analytics/game_analytics.h"
+#include "platform/core/log.h"
+#include "platform/device/asset_store.h"
+#include "platform/headless/headless_engine.h"
+#include "platform/sim/simulated_services.h"
 #include "tests/ads/sim_app.h"
+#include "tests/kit/temp_dir.h"
 
 namespace {
 
 using Velmora::AdManager;
+using Velmora::AdmobManager;
 
 double Now() { return Engine::Current().device().LocalNowSeconds(); }
 
@@ -258,6 +268,81 @@ TEST_F(AdsStarted, AHiddenBannerIsLoadedAndDisplayedAgainAtTheNextMinuteTick) {
   EXPECT_FALSE(app.services.ads().IsBannerVisible());
   EXPECT_TRUE(app.RunUntil([&] { return AdManager::_inBannerScene; }, 65));
   EXPECT_TRUE(app.services.ads().IsBannerVisible());
+}
+
+// After a failed load nothing asks for the format again (the game shows only ready ads), so the minute tick
+// does: after 1, 2 and 4 minutes while loads keep failing, and no more once one has come in.
+TEST(AdLoadRetry, AFormatWhoseLoadFailedIsLoadedAgainOnTheMinuteTickWithGrowingWaits) {
+  for (const SimAdFormat format : {SimAdFormat::Interstitial, SimAdFormat::Rewarded}) {
+    SimApp app;
+    app.StartWithAds();
+    ASSERT_TRUE(AdManager::IsInitialized());
+    const bool interstitial = format == SimAdFormat::Interstitial;
+    auto ready = [&] { return interstitial ? AdmobManager::IsInterstitialReady() : AdmobManager::IsRewardedVideoAvailable(); };
+    ASSERT_TRUE(ready());
+    app.services.ads().SetFill(format, false);
+    // The ad shown and closed: the load that follows fails.
+    AdManager::lastADTime = Now() - 100;
+    if (interstitial) {
+      AdManager::ShowInterstitial("RestartGame", -1);
+    } else {
+      AdManager::ShowRewardedVideo("SecondChance", nullptr);
+    }
+    const int shownAt = LoadsOf(app, format);
+    ASSERT_TRUE(app.RunUntil([&] { return LoadsOf(app, format) == shownAt + 1; }, 5));
+    app.headless.RunSeconds(2);
+    ASSERT_FALSE(ready());
+    const int failed = LoadsOf(app, format);
+    auto loadsWithin = [&](int expected, double seconds) {
+      return app.RunUntil([&] { return LoadsOf(app, format) == expected; }, seconds);
+    };
+
+    EXPECT_TRUE(loadsWithin(failed + 1, 62)) << "first retry";
+    EXPECT_FALSE(loadsWithin(failed + 2, 62)) << "second retry waits two minutes";
+    EXPECT_TRUE(loadsWithin(failed + 2, 62));
+    EXPECT_FALSE(loadsWithin(failed + 3, 182)) << "third retry waits four minutes";
+    app.services.ads().SetFill(format, true);
+    EXPECT_TRUE(loadsWithin(failed + 3, 62));
+    app.headless.RunSeconds(2);
+    EXPECT_TRUE(ready());
+    EXPECT_FALSE(loadsWithin(failed + 4, 300)) << "a loaded ad needs no retry";
+  }
+}
+
+// Without the settings asset every call the app makes answers "no ad" and says why in one error line; so
+// does every event the hub has to drop.
+TEST(WithoutSettings, EachAdCallAndEachDroppedEventLogsOneErrorLine) {
+  HeadlessEngine headless;
+  TempDir empty;
+  headless.engine().SetAssets(std::make_unique<AssetStore>(empty.path()));
+  SimulatedServices services;
+  Log::SetStderrEnabled(false);
+  const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+      {"IsRewardedVideoReady", [] { EXPECT_FALSE(AdManager::IsRewardedVideoReady()); }},
+      {"IsInterstitialReady", [] { EXPECT_FALSE(AdManager::IsInterstitialReady()); }},
+      {"IsOfferwallReady", [] { EXPECT_FALSE(AdManager::IsOfferwallReady()); }},
+      {"ShowRewardedVideo", [] { EXPECT_FALSE(AdManager::ShowRewardedVideo("SecondChance", nullptr)); }},
+      {"ShowRewardedVideoAsync", [] { (void)AdManager::ShowRewardedVideoAsync("SecondChance", nullptr); }},
+      {"ShowInterstitial", [] { AdManager::ShowInterstitial("RestartGame", -1); }},
+      {"ShowOfferwall", [] { AdManager::ShowOfferwall("AppFocusAd", -1); }},
+      {"LoadBanner", [] { AdManager::LoadBanner(); }},
+      {"DisplayBanner", [] { AdManager::DisplayBanner(); }},
+      {"HideBanner", [] { AdManager::HideBanner(); }},
+      {"LoadInterstitial", [] { AdManager::LoadInterstitial(); }},
+      {"LoadRewardedVideo", [] { AdManager::LoadRewardedVideo(); }},
+      {"LoadOfferwall", [] { AdManager::LoadOfferwall(); }},
+      {"UpdateRemoteConfig", [] { AdManager::UpdateRemoteConfig(); }},
+      {"a dropped event", [] { Velmora::GameAnalytics::OnCustomEvent("game_start", {}); }},
+  };
+  for (const auto& [name, call] : calls) {
+    CapturedLog log;
+    call();
+    int errors = 0;
+    for (const LogLine& line : log.Lines()) errors += line.level == LogLevel::Error ? 1 : 0;
+    EXPECT_EQ(errors, 1) << name;
+    EXPECT_TRUE(log.Contains("AppSettings not found")) << name;
+  }
+  Log::SetStderrEnabled(true);
 }
 
 // Coming back to the foreground offers an offerwall ad, unless an ad has just ended or is still open.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,44 @@ TEST_F(GameAnalyticsTest, OnEventExMarksTheCallersOwnMap) {
   GameAnalytics::OnEventEx("interstitial_show", properties);
   EXPECT_EQ(properties.at("_internal"), Velmora::PropertyValue(true));
   EXPECT_EQ(Sent(), (std::vector<Parameter>{Parameter("_internal", "True"), Parameter("scene", "RestartGame")}));
+}
+
+// The launch and retention reports come before the Firebase back-end has started; they wait for it and
+// go out first, in order. The wait holds at most kPendingEventLimit events: the earliest.
+TEST(GameAnalyticsEarlyEvents, WaitForTheBackEndAndGoOutInOrderWhenItStarts) {
+  SimApp app;
+  app.Start();
+  ASSERT_FALSE(Velmora::FirebaseAnalytics::IsInitialized());
+  const int extra = 5;
+  for (std::size_t i = 0; i < GameAnalytics::kPendingEventLimit + extra; ++i) {
+    GameAnalytics::OnCustomEvent("early", {"i"s, static_cast<int>(i)});
+  }
+  EXPECT_TRUE(app.services.analytics().Events().empty());
+  ASSERT_TRUE(app.RunUntil([] { return Velmora::FirebaseAnalytics::IsInitialized(); }, 5));
+  GameAnalytics::OnCustomEvent("late", {});
+
+  const std::vector<SimLoggedEvent> early = app.Events("early");
+  ASSERT_EQ(early.size(), GameAnalytics::kPendingEventLimit);
+  for (std::size_t i = 0; i < early.size(); ++i) {
+    EXPECT_EQ(early[i].parameters, (std::vector<Parameter>{Parameter("i", static_cast<int>(i))}));
+  }
+  const std::vector<std::string> names = app.EventNames();
+  EXPECT_EQ(names.back(), "late");
+  EXPECT_TRUE(app.log.Contains("events wait for Firebase Analytics to start; later ones are dropped"));
+}
+
+TEST(GameAnalyticsRobustness, AFailingObserverOrTextThatIsNotUtf8NeverReachesTheCaller) {
+  SimApp app;
+  app.Start();
+  ASSERT_TRUE(app.RunUntil([] { return Velmora::FirebaseAnalytics::IsInitialized(); }, 5));
+  GameAnalytics::SetReportObserver([](const std::string&, const Velmora::PropertyMap&) {
+    throw std::runtime_error("observer broke");
+  });
+  EXPECT_NO_THROW(GameAnalytics::OnCustomEvent("bad_\xff", {"scene"s, "\xfe\xff"s}));
+  GameAnalytics::SetReportObserver(nullptr);
+  // The event still went out.
+  EXPECT_EQ(app.Events("bad_\xff").size(), 1u);
+  EXPECT_TRUE(app.log.Contains("The report observer failed"));
 }
 
 TEST(GameAnalyticsSwitchedOff, SendsNothingAndFirebaseIsNeverReady) {
