@@ -110,12 +110,12 @@ EasingCurve FallCurve() {
 
 // ---- Interface ----
 
-// The game's controls keep clear of notches and rounded corners and, at the bottom, of the banner
-// advertisement.
+// The game's controls keep clear of notches, cutouts and rounded corners. The layout itself leaves the
+// banner its room: the booster bar ends 110 units above the bottom edge.
 void AuthorSafeArea(SceneObject panel) {
   Ref<AdjustPanelForSafeArea> fitter = panel.AddComponent<AdjustPanelForSafeArea>();
   fitter->rectT = panel.GetComponent<RectTransform>();
-  fitter->adjustForBannerAd = true;
+  fitter->adjustForBannerAd = false;
   fitter->addHeightScreenNormal = 10;
   fitter->addWidthScreenRatioLarge2 = 20;
   fitter->addHeightcreenRatioLarge2 = 20;

@@ -44,8 +44,9 @@ TEST_F(DeviceContentTest, BackKeySendsThePhoneAppToTheBackgroundAndEndsTheDeskto
   EXPECT_TRUE(app.engine().device().quitRequested);
 }
 
-// A notch of 90 pixels on a long phone: the game's controls move below it, and above the banner.
-TEST_F(DeviceContentTest, GameControlsKeepClearOfTheNotchAndTheBanner) {
+// A notch of 90 pixels on a long phone: the game's controls are inset by it and the long phone's extra 20
+// at each end (in panel units, half of that).
+TEST_F(DeviceContentTest, GameControlsKeepClearOfTheNotch) {
   Device& device = app.engine().device();
   device.screenWidth = 1080;
   device.screenHeight = 2340;
@@ -53,8 +54,8 @@ TEST_F(DeviceContentTest, GameControlsKeepClearOfTheNotchAndTheBanner) {
   Start();
   const Ref<RectTransform> panel = SceneObject::FindByName("GameUI").GetComponent<RectTransform>();
   ASSERT_TRUE(panel);
-  EXPECT_LT(panel->offsetMax().y, -90 / 2.0f + 0.5f);
-  EXPECT_GT(panel->offsetMin().y, 100.0f);
+  EXPECT_FLOAT_EQ(panel->offsetMax().y, -55);
+  EXPECT_FLOAT_EQ(panel->offsetMin().y, 55);
   EXPECT_FLOAT_EQ(panel->offsetMax().x, 0);
   EXPECT_FLOAT_EQ(panel->offsetMin().x, 0);
 }
