@@ -2,12 +2,12 @@
 
 #include <chrono>
 #include <deque>
-#include <mutex>
-#include <string>
-#include <utility>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "analytics/apps_flyer_analytics.h"
 #include "analytics/firebase_analytics.h"

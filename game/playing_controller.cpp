@@ -282,8 +282,10 @@ void PlayingController::SelectedAndDragBlock() {
     if (selectedBlock || currentGameState != GameState::PLAY) return;
     const SceneObject box = hit ? hit->gameObject() : SceneObject();
     // A box's grandparent is its block; a block on its way out is no longer there for the player.
-    if (box && box.CompareTag("Block") && box.position().y >= 0 && !BlockOf(box.parent().parent()).IsBeingDestroyed()) {
-      BlockObj& block = BlockOf(box.parent().parent());
+    const bool onBoard = box && box.CompareTag("Block") && box.position().y >= 0;
+    BlockObj* picked = onBoard ? &BlockOf(box.parent().parent()) : nullptr;
+    if (picked && !picked->IsBeingDestroyed()) {
+      BlockObj& block = *picked;
       const Vec3 position = block.gameObject().position();
       FirstSelectPoint = p.xy();
       blockDrag = true;

@@ -278,7 +278,9 @@ TEST(AdLoadRetry, AFormatWhoseLoadFailedIsLoadedAgainOnTheMinuteTickWithGrowingW
     app.StartWithAds();
     ASSERT_TRUE(AdManager::IsInitialized());
     const bool interstitial = format == SimAdFormat::Interstitial;
-    auto ready = [&] { return interstitial ? AdmobManager::IsInterstitialReady() : AdmobManager::IsRewardedVideoAvailable(); };
+    auto ready = [&] {
+      return interstitial ? AdmobManager::IsInterstitialReady() : AdmobManager::IsRewardedVideoAvailable();
+    };
     ASSERT_TRUE(ready());
     app.services.ads().SetFill(format, false);
     // The ad shown and closed: the load that follows fails.
