@@ -11,10 +11,10 @@ Task<void> RealTimers::Delay(double seconds, CancellationToken token) {
     source.TrySetCanceled();
     return task;
   }
-  timers_.push_back({Engine::Current().clock().Now() + seconds, nextSequence_++, source});
+  Timer& timer = timers_.emplace_back(Timer{Engine::Current().clock().Now() + seconds, nextSequence_++, source});
   if (token.CanBeCanceled()) {
-    int id = token.Register([source]() mutable { source.TrySetCanceled(); });
-    task.ContinueWith([token, id] { token.Unregister(id); });
+    timer.token = token;
+    timer.registration = token.Register([source]() mutable { source.TrySetCanceled(); });
   }
   return task;
 }
@@ -30,5 +30,8 @@ void RealTimers::Fire(double now) {
   std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
     return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
   });
-  for (Timer& timer : due) timer.source.TrySetResult();
+  for (Timer& timer : due) {
+    timer.token.Unregister(timer.registration);
+    timer.source.TrySetResult();
+  }
 }

@@ -16,10 +16,14 @@ class RealTimers {
   std::size_t PendingCount() const { return timers_.size(); }
 
  private:
+  // The timer, not the task, remembers its cancellation callback: a task continuation holding the token
+  // would close a cycle (token -> callback -> task -> continuation -> token) that outlives the engine.
   struct Timer {
     double due;
     std::uint64_t sequence;
     TaskCompletionSource<void> source;
+    CancellationToken token;
+    int registration = 0;
   };
   std::vector<Timer> timers_;
   std::uint64_t nextSequence_ = 1;
