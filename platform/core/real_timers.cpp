@@ -11,7 +11,7 @@ Task<void> RealTimers::Delay(double seconds, CancellationToken token) {
     source.TrySetCanceled();
     return task;
   }
-  Timer& timer = timers_.emplace_back(Timer{Engine::Current().clock().Now() + seconds, nextSequence_++, source});
+  Timer& timer = timers_.emplace_back(Timer{Engine::Current().clock().Now() + seconds, nextSequence_++, source, {}, 0});
   if (token.CanBeCanceled()) {
     timer.token = token;
     timer.registration = token.Register([source]() mutable { source.TrySetCanceled(); });

@@ -12,10 +12,25 @@ int MemoryPrefsStore::GetInt(const std::string& key, int def) { return Get(key, 
 float MemoryPrefsStore::GetFloat(const std::string& key, float def) { return Get(key, def); }
 std::string MemoryPrefsStore::GetString(const std::string& key, const std::string& def) { return Get(key, def); }
 
-void MemoryPrefsStore::SetInt(const std::string& key, int value) { values_[key] = value; }
-void MemoryPrefsStore::SetFloat(const std::string& key, float value) { values_[key] = value; }
-void MemoryPrefsStore::SetString(const std::string& key, const std::string& value) { values_[key] = value; }
+bool MemoryPrefsStore::SetInt(const std::string& key, int value) {
+  values_[key] = value;
+  return changesKept_;
+}
+bool MemoryPrefsStore::SetFloat(const std::string& key, float value) {
+  values_[key] = value;
+  return changesKept_;
+}
+bool MemoryPrefsStore::SetString(const std::string& key, const std::string& value) {
+  values_[key] = value;
+  return changesKept_;
+}
 
 bool MemoryPrefsStore::HasKey(const std::string& key) { return values_.count(key) > 0; }
-void MemoryPrefsStore::DeleteKey(const std::string& key) { values_.erase(key); }
-void MemoryPrefsStore::DeleteAll() { values_.clear(); }
+bool MemoryPrefsStore::DeleteKey(const std::string& key) {
+  values_.erase(key);
+  return changesKept_;
+}
+bool MemoryPrefsStore::DeleteAll() {
+  values_.clear();
+  return changesKept_;
+}

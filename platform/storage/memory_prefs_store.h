@@ -9,17 +9,21 @@
 // Preferences kept in memory for the life of the object: tests, and runs without a preferences file.
 class MemoryPrefsStore : public PrefsStore {
  public:
+  // A stand-in for a file that cannot be written holds changes for the run but answers false to each,
+  // so no caller takes one as kept.
+  explicit MemoryPrefsStore(bool changesKept = true) : changesKept_(changesKept) {}
+
   int GetInt(const std::string& key, int def = 0) override;
   float GetFloat(const std::string& key, float def = 0) override;
   std::string GetString(const std::string& key, const std::string& def = "") override;
 
-  void SetInt(const std::string& key, int value) override;
-  void SetFloat(const std::string& key, float value) override;
-  void SetString(const std::string& key, const std::string& value) override;
+  bool SetInt(const std::string& key, int value) override;
+  bool SetFloat(const std::string& key, float value) override;
+  bool SetString(const std::string& key, const std::string& value) override;
 
   bool HasKey(const std::string& key) override;
-  void DeleteKey(const std::string& key) override;
-  void DeleteAll() override;
+  bool DeleteKey(const std::string& key) override;
+  bool DeleteAll() override;
 
  private:
   using Value = std::variant<int, float, std::string>;
@@ -28,4 +32,5 @@ class MemoryPrefsStore : public PrefsStore {
   T Get(const std::string& key, const T& def) const;
 
   std::map<std::string, Value> values_;
+  bool changesKept_;
 };

@@ -59,23 +59,23 @@ void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
   sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
-// Why a file could not be used. Busy locks, memory and a full disk are not the file's fault, so such a
-// file is left where it is.
+// Why a file could not be used, and whether the file itself is to blame.
 struct OpenFailure {
   std::string reason;
   bool fileAtFault = true;
 };
 
+// Only what SQLite found inside the file blames the file (not a database, damaged, a table of ours with
+// other columns). Space, I/O, permissions, locks and memory are the environment's: such a file must
+// survive untouched, to be read again once the fault has gone.
 bool IsFileFault(int code) {
   switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_INTERRUPT:
-    case SQLITE_FULL:
-      return false;
-    default:
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_ERROR:
       return true;
+    default:
+      return false;
   }
 }
 
@@ -130,10 +130,102 @@ std::optional<fs::path> MoveAside(const fs::path& file) {
   return aside;
 }
 
+// A path SQLite must not be pointed at: it would create a file behind a dangling link, and a folder is
+// no file. Neither is ours to move.
+std::optional<std::string> UnusablePath(const fs::path& file) {
+  std::error_code error;
+  const fs::file_status own = fs::symlink_status(file, error);
+  if (!fs::exists(own)) return std::nullopt;
+  const fs::file_status target = fs::status(file, error);
+  if (fs::is_symlink(own) && !fs::exists(target)) return "it is a link to a file that does not exist";
+  if (!fs::is_regular_file(target)) return "it is not a regular file";
+  return std::nullopt;
+}
+
+// The URI of a file opened read-only, without locks or the write-ahead log when `immutable`.
+std::string ReadOnlyUri(const fs::path& file, bool immutable) {
+  std::string uri = "file:";
+  for (char c : fs::absolute(file).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      static const char kHex[] = "0123456789abcdef";
+      uri += '%';
+      uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+      uri += kHex[static_cast<unsigned char>(c) & 0xf];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
+}
+
+// Copies every stored value into `into`; a missing table is an empty store.
+std::optional<std::string> CopyValues(sqlite3* db, PrefsStore& into) {
+  auto check = QueryText(db, "PRAGMA quick_check");
+  if (auto* failure = std::get_if<OpenFailure>(&check)) return failure->reason;
+  if (std::get<std::string>(check) != "ok") return "integrity check: " + std::get<std::string>(check);
+  auto tables = QueryText(db, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'");
+  if (auto* failure = std::get_if<OpenFailure>(&tables)) return failure->reason;
+  if (std::get<std::string>(tables) == "0") return std::nullopt;
+  sqlite3_stmt* raw = nullptr;
+  int code = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &raw, nullptr);
+  StatementPtr statement(raw);
+  if (code != SQLITE_OK) return std::string(sqlite3_errmsg(db));
+  while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    const unsigned char* keyText = sqlite3_column_text(statement.get(), 0);
+    const std::string key(keyText ? reinterpret_cast<const char*>(keyText) : "",
+                          sqlite3_column_bytes(statement.get(), 0));
+    switch (sqlite3_column_int(statement.get(), 1)) {
+      case kInt:
+        into.SetInt(key, sqlite3_column_int(statement.get(), 2));
+        break;
+      case kFloat:
+        into.SetFloat(key, static_cast<float>(sqlite3_column_double(statement.get(), 2)));
+        break;
+      case kString: {
+        const unsigned char* text = sqlite3_column_text(statement.get(), 2);
+        into.SetString(key, std::string(text ? reinterpret_cast<const char*>(text) : "",
+                                        sqlite3_column_bytes(statement.get(), 2)));
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  if (code != SQLITE_DONE) return std::string(sqlite3_errmsg(db));
+  return std::nullopt;
+}
+
+// The file's values for a run that cannot write it: read-only, and when even the shared-memory index
+// cannot be made (read-only folder, full disk), as an immutable file.
+std::unique_ptr<PrefsStore> ReadWithoutWriting(const fs::path& file, const std::string& why) {
+  std::string readFailure;
+  for (bool immutable : {false, true}) {
+    sqlite3* raw = nullptr;
+    const std::string uri = ReadOnlyUri(file, immutable);
+    const int code = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    DbPtr db(raw);
+    if (code != SQLITE_OK) {
+      readFailure = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code);
+      continue;
+    }
+    auto values = std::make_unique<MemoryPrefsStore>(false);
+    std::optional<std::string> failure = CopyValues(db.get(), *values);
+    if (!failure) {
+      Log::Error("Preferences file " + file.string() + " cannot be written (" + why +
+                 "); its values are read, but changes will not be kept this run");
+      return values;
+    }
+    readFailure = *failure;
+  }
+  Log::Error("Preferences file " + file.string() + " cannot be used (" + why + "; reading it: " + readFailure +
+             "); it is left as it is and preferences are kept in memory for this run");
+  return std::make_unique<MemoryPrefsStore>(false);
+}
+
 std::unique_ptr<PrefsStore> InMemory(const fs::path& file, const std::string& why) {
   Log::Error("Preferences file " + file.string() + " cannot be used (" + why +
-             "); preferences are kept in memory for this run");
-  return std::make_unique<MemoryPrefsStore>();
+             "); it is left as it is and preferences are kept in memory for this run");
+  return std::make_unique<MemoryPrefsStore>(false);
 }
 
 }  // namespace
@@ -145,9 +237,9 @@ struct SqlitePrefsStore::Connection {
   static std::variant<std::unique_ptr<Connection>, OpenFailure> Connect(const fs::path& file);
 
   std::optional<Value> Read(const fs::path& file, const std::string& key);
-  void Write(const fs::path& file, const std::string& key, const Value& value);
-  // Steps a statement that returns no rows and logs a failure.
-  void Run(const fs::path& file, sqlite3_stmt* statement, const char* what);
+  bool Write(const fs::path& file, const std::string& key, const Value& value);
+  // Steps a statement that returns no rows; false, logged, when it did not take effect.
+  bool Run(const fs::path& file, sqlite3_stmt* statement, const char* what);
 };
 
 std::variant<std::unique_ptr<SqlitePrefsStore::Connection>, OpenFailure> SqlitePrefsStore::Connection::Connect(
@@ -158,6 +250,8 @@ std::variant<std::unique_ptr<SqlitePrefsStore::Connection>, OpenFailure> SqliteP
   connection->db.reset(raw);
   sqlite3* db = raw;
   if (code != SQLITE_OK) return FailureOf(db, code);
+  // SQLite falls back to reading a file it may not write; such a store would drop every change.
+  if (sqlite3_db_readonly(db, "main") == 1) return OpenFailure{"the file is read-only", false};
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 1000);
   // SQLite deletes a write-ahead log it found when the connection closes, even one it could not use; keep
@@ -229,34 +323,37 @@ std::optional<Value> SqlitePrefsStore::Connection::Read(const fs::path& file, co
   }
 }
 
-void SqlitePrefsStore::Connection::Write(const fs::path& file, const std::string& key, const Value& value) {
+bool SqlitePrefsStore::Connection::Write(const fs::path& file, const std::string& key, const Value& value) {
   StatementUse use(write.get());
   BindText(use.get(), 1, key);
   sqlite3_bind_int(use.get(), 2, static_cast<int>(value.index()));
   if (const int* number = std::get_if<int>(&value)) sqlite3_bind_int(use.get(), 3, *number);
   if (const float* real = std::get_if<float>(&value)) sqlite3_bind_double(use.get(), 3, *real);
   if (const std::string* text = std::get_if<std::string>(&value)) BindText(use.get(), 3, *text);
-  Run(file, use.get(), "save a preference to");
+  return Run(file, use.get(), "save a preference to");
 }
 
-void SqlitePrefsStore::Connection::Run(const fs::path& file, sqlite3_stmt* statement, const char* what) {
-  if (sqlite3_step(statement) != SQLITE_DONE) {
-    Log::Error(std::string("Could not ") + what + " preferences file " + file.string() + ": " +
-               sqlite3_errmsg(db.get()));
-  }
+bool SqlitePrefsStore::Connection::Run(const fs::path& file, sqlite3_stmt* statement, const char* what) {
+  if (sqlite3_step(statement) == SQLITE_DONE) return true;
+  Log::Error(std::string("Could not ") + what + " preferences file " + file.string() + ": " +
+             sqlite3_errmsg(db.get()));
+  // A failed commit may leave its transaction open; the next change must start from what is on disk.
+  if (!sqlite3_get_autocommit(db.get())) sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
 }
 
 std::unique_ptr<PrefsStore> SqlitePrefsStore::Open(const fs::path& file) {
   std::error_code error;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
   if (error) return InMemory(file, "its folder cannot be created: " + error.message());
+  if (std::optional<std::string> unusable = UnusablePath(file)) return InMemory(file, *unusable);
 
   auto connected = Connection::Connect(file);
   if (auto* connection = std::get_if<std::unique_ptr<Connection>>(&connected)) {
     return std::unique_ptr<PrefsStore>(new SqlitePrefsStore(file, std::move(*connection)));
   }
   OpenFailure failure = std::get<OpenFailure>(connected);
-  if (!failure.fileAtFault) return InMemory(file, failure.reason);
+  if (!failure.fileAtFault) return ReadWithoutWriting(file, failure.reason);
   std::optional<fs::path> aside = MoveAside(file);
   if (!aside) return InMemory(file, failure.reason);
   Log::Error("Preferences file " + file.string() + " is unusable (" + failure.reason + "); moved it aside to " +
@@ -296,10 +393,14 @@ std::string SqlitePrefsStore::GetString(const std::string& key, const std::strin
   return ValueOr(connection_->Read(file_, key), def);
 }
 
-void SqlitePrefsStore::SetInt(const std::string& key, int value) { connection_->Write(file_, key, Value(value)); }
-void SqlitePrefsStore::SetFloat(const std::string& key, float value) { connection_->Write(file_, key, Value(value)); }
-void SqlitePrefsStore::SetString(const std::string& key, const std::string& value) {
-  connection_->Write(file_, key, Value(value));
+bool SqlitePrefsStore::SetInt(const std::string& key, int value) {
+  return connection_->Write(file_, key, Value(value));
+}
+bool SqlitePrefsStore::SetFloat(const std::string& key, float value) {
+  return connection_->Write(file_, key, Value(value));
+}
+bool SqlitePrefsStore::SetString(const std::string& key, const std::string& value) {
+  return connection_->Write(file_, key, Value(value));
 }
 
 bool SqlitePrefsStore::HasKey(const std::string& key) {
@@ -312,13 +413,13 @@ bool SqlitePrefsStore::HasKey(const std::string& key) {
   return code == SQLITE_ROW;
 }
 
-void SqlitePrefsStore::DeleteKey(const std::string& key) {
+bool SqlitePrefsStore::DeleteKey(const std::string& key) {
   StatementUse use(connection_->remove.get());
   BindText(use.get(), 1, key);
-  connection_->Run(file_, use.get(), "delete a preference from");
+  return connection_->Run(file_, use.get(), "delete a preference from");
 }
 
-void SqlitePrefsStore::DeleteAll() {
+bool SqlitePrefsStore::DeleteAll() {
   StatementUse use(connection_->removeAll.get());
-  connection_->Run(file_, use.get(), "clear");
+  return connection_->Run(file_, use.get(), "clear");
 }

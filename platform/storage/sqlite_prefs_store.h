@@ -9,9 +9,12 @@
 // Preferences in one SQLite file (WAL journal, full sync): every write is on disk when the call returns.
 class SqlitePrefsStore : public PrefsStore {
  public:
-  // Opens or creates the file and its folders. A file that cannot be used is logged, moved aside to
-  // "<file>.corrupt-<n>" (with its -wal/-shm companions) and replaced by a fresh one; when even that
-  // fails the preferences live in memory for this run. Never fails.
+  // Opens or creates the file and its folders; never fails. Only a file that is not a preferences
+  // database (not SQLite, failing its check, or holding other tables) is moved aside to
+  // "<file>.corrupt-<n>" (with its -wal/-shm companions) and replaced by a fresh one. When the fault is
+  // the environment's (full disk, I/O error, permissions, read-only file or folder, a folder or dangling
+  // link at the path) the file is left as it is and the run keeps its preferences in memory, starting
+  // from the file's values when they can still be read; one error line says so.
   static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file);
 
   // $XDG_DATA_HOME/shiftstack/prefs.db, else $HOME/.local/share/shiftstack/prefs.db.
@@ -25,13 +28,13 @@ class SqlitePrefsStore : public PrefsStore {
   float GetFloat(const std::string& key, float def = 0) override;
   std::string GetString(const std::string& key, const std::string& def = "") override;
 
-  void SetInt(const std::string& key, int value) override;
-  void SetFloat(const std::string& key, float value) override;
-  void SetString(const std::string& key, const std::string& value) override;
+  bool SetInt(const std::string& key, int value) override;
+  bool SetFloat(const std::string& key, float value) override;
+  bool SetString(const std::string& key, const std::string& value) override;
 
   bool HasKey(const std::string& key) override;
-  void DeleteKey(const std::string& key) override;
-  void DeleteAll() override;
+  bool DeleteKey(const std::string& key) override;
+  bool DeleteAll() override;
 
  private:
   struct Connection;

@@ -10,11 +10,17 @@
 #include <ostream>
 #include <string>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <iostream>
+
 #include "platform/core/log.h"
 #include "platform/storage/memory_prefs_store.h"
 #include "platform/storage/sqlite_prefs_store.h"
 #include "tests/kit/scoped_env.h"
 #include "tests/kit/temp_dir.h"
+#include "tests/platform/storage/fault_vfs.h"
 
 namespace fs = std::filesystem;
 
@@ -172,59 +178,169 @@ TEST_F(SqlitePrefsFile, EachWriteIsCommittedToTheWriteAheadLog) {
   EXPECT_EQ(value, 3);
 }
 
-struct UnusableFile {
-  const char* name;
-  std::function<void(const fs::path& file)> make;
+// Runs `body` as an unprivileged user: permissions do not bind root, who runs the tests in some places.
+// The folder is handed to that user first; failures in the child process fail the test.
+void AsPlayer(const fs::path& folder, const std::function<void()>& body) {
+  if (geteuid() != 0) return body();
+  constexpr uid_t kNobody = 65534;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) ASSERT_EQ(lchown(entry.path().c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(chown(folder.c_str(), kNobody, kNobody), 0);
+  std::cout.flush();
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
+    body();
+    std::cout.flush();
+    _exit(testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unprivileged run failed (status " << status << ")";
+}
+
+// A good preferences file with a best score, a switch and a saved record in it, spread over many pages.
+void Seed(const fs::path& file) {
+  auto store = SqlitePrefsStore::Open(file);
+  ASSERT_TRUE(store->SetInt("BestScore8x8", 1234));
+  ASSERT_TRUE(store->SetFloat("IsSoundSave", 0));
+  for (int i = 0; i < 200; ++i) ASSERT_TRUE(store->SetString("filler" + std::to_string(i), std::string(100, 'x')));
+}
+
+enum class Outcome {
+  Used,          // the file is taken as it is
+  MovedAside,    // the file is not a preferences database: it is kept aside and a fresh one is used
+  KeptRead,      // the environment is at fault: the file stays, its values are read, changes are not kept
+  KeptUnread,    // the same, but the file cannot even be read
 };
 
-const UnusableFile kUnusableFiles[] = {
-    {"GarbageBytes", [](const fs::path& file) { WriteFile(file, std::string("\x13\x37garbage\0bytes", 14)); }},
-    {"TruncatedHeader", [](const fs::path& file) { WriteFile(file, "SQLite format 3"); }},
-    {"OtherProgramsDatabase",
-     [](const fs::path& file) { RunSql(file, "CREATE TABLE scores (name TEXT, points INT)"); }},
-    {"WrongColumns", [](const fs::path& file) { RunSql(file, "CREATE TABLE prefs (key TEXT, value TEXT)"); }},
-    {"FolderInItsPlace",
-     [](const fs::path& file) {
+struct StorageFault {
+  const char* name;
+  bool seeded;
+  Outcome outcome;
+  std::function<void(const fs::path& file, FaultVfs& vfs)> make;
+  std::function<void(const fs::path& file, FaultVfs& vfs)> restore = [](const fs::path&, FaultVfs&) {};
+};
+
+void Chmod(const fs::path& path, fs::perms perms) { fs::permissions(path, perms, fs::perm_options::replace); }
+
+const StorageFault kStorageFaults[] = {
+    {"ZeroLength", false, Outcome::Used, [](const fs::path& file, FaultVfs&) { WriteFile(file, ""); }},
+    {"RandomBytes", false, Outcome::MovedAside,
+     [](const fs::path& file, FaultVfs&) { WriteFile(file, std::string("\x13\x37garbage\0bytes", 14)); }},
+    {"TruncatedHeader", false, Outcome::MovedAside,
+     [](const fs::path& file, FaultVfs&) { WriteFile(file, "SQLite format 3"); }},
+    {"TruncatedFile", true, Outcome::MovedAside,
+     [](const fs::path& file, FaultVfs&) { fs::resize_file(file, fs::file_size(file) / 2 + 100); }},
+    {"AnotherProgramsTables", false, Outcome::MovedAside,
+     [](const fs::path& file, FaultVfs&) { RunSql(file, "CREATE TABLE scores (name TEXT, points INT)"); }},
+    {"WrongColumns", false, Outcome::MovedAside,
+     [](const fs::path& file, FaultVfs&) { RunSql(file, "CREATE TABLE prefs (key TEXT, value TEXT)"); }},
+    {"ReadOnlyFile", true, Outcome::KeptRead,
+     [](const fs::path& file, FaultVfs&) { Chmod(file, fs::perms::owner_read | fs::perms::group_read); },
+     [](const fs::path& file, FaultVfs&) { Chmod(file, fs::perms::owner_read | fs::perms::owner_write); }},
+    {"ReadOnlyFolder", true, Outcome::KeptRead,
+     [](const fs::path& file, FaultVfs&) {
+       Chmod(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+     },
+     [](const fs::path& file, FaultVfs&) { Chmod(file.parent_path(), fs::perms::owner_all); }},
+    {"ModeZero", true, Outcome::KeptUnread, [](const fs::path& file, FaultVfs&) { Chmod(file, fs::perms::none); },
+     [](const fs::path& file, FaultVfs&) { Chmod(file, fs::perms::owner_read | fs::perms::owner_write); }},
+    {"FolderAtThePath", false, Outcome::KeptUnread,
+     [](const fs::path& file, FaultVfs&) {
        fs::create_directory(file);
        WriteFile(file / "inside.txt", "kept");
      }},
+    {"DanglingLink", false, Outcome::KeptUnread,
+     [](const fs::path& file, FaultVfs&) { fs::create_symlink(file.parent_path() / "gone" / "prefs.db", file); }},
+    {"FullDisk", true, Outcome::KeptRead,
+     [](const fs::path&, FaultVfs& vfs) {
+       vfs.Fail(FaultVfs::Operation::Write, SQLITE_FULL);
+       vfs.Fail(FaultVfs::Operation::Sync, SQLITE_FULL);
+       vfs.Fail(FaultVfs::Operation::ShmMap, SQLITE_IOERR_SHMSIZE);
+     },
+     [](const fs::path&, FaultVfs& vfs) { vfs.Clear(); }},
 };
 
-void PrintTo(const UnusableFile& kind, std::ostream* out) { *out << kind.name; }
+void PrintTo(const StorageFault& fault, std::ostream* out) { *out << fault.name; }
 
-class SqlitePrefsUnusableFile : public SqlitePrefsFile, public testing::WithParamInterface<UnusableFile> {};
+class SqlitePrefsStorageFault : public SqlitePrefsFile, public testing::WithParamInterface<StorageFault> {};
 
-TEST_P(SqlitePrefsUnusableFile, IsMovedAsideAndAFreshFileIsUsed) {
-  fs::create_directories(file.parent_path());
-  GetParam().make(file);
-  const auto before = Snapshot(file);
-  ASSERT_FALSE(before.empty());
-
-  CapturedLog log;
-  {
-    auto store = SqlitePrefsStore::Open(file);
-    EXPECT_EQ(store->GetInt("BestScore8x8", 0), 0);
-    EXPECT_EQ(store->GetFloat("IsMusicSave", 1), 1);
-    store->SetInt("BestScore8x8", 42);
-  }
-  const fs::path aside = WithSuffix(file, ".corrupt-1");
-  EXPECT_EQ(Snapshot(aside), before);
-  int errorsNamingFile = 0;
+int ErrorsNaming(const CapturedLog& log, const std::string& fragment) {
+  int count = 0;
   for (const LogLine& line : log.Lines()) {
-    if (line.level == LogLevel::Error && line.text.find(file.string()) != std::string::npos &&
-        line.text.find(aside.string()) != std::string::npos) {
-      ++errorsNamingFile;
-    }
+    if (line.level == LogLevel::Error && line.text.find(fragment) != std::string::npos) ++count;
   }
-  EXPECT_EQ(errorsNamingFile, 1);
-
-  // The fresh file at the original path is a working, durable store.
-  EXPECT_EQ(SqlitePrefsStore::Open(file)->GetInt("BestScore8x8"), 42);
-  EXPECT_FALSE(fs::exists(WithSuffix(file, ".corrupt-2")));
+  return count;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SqlitePrefsUnusableFile, testing::ValuesIn(kUnusableFiles),
-                         [](const testing::TestParamInfo<UnusableFile>& info) { return info.param.name; });
+TEST_P(SqlitePrefsStorageFault, OnlyTheFilesOwnFaultMovesItAside) {
+  const StorageFault& fault = GetParam();
+  AsPlayer(dir.path(), [&] {
+    FaultVfs vfs;
+    fs::create_directories(file.parent_path());
+    if (fault.seeded) {
+      Seed(file);
+      ASSERT_FALSE(HasFatalFailure());
+    }
+    // Kept files are compared with what they held before the fault (a mode-000 file cannot be read).
+    const auto seededBytes = Snapshot(file);
+    fault.make(file, vfs);
+    const auto madeBytes = Snapshot(file);
+    const bool kept = fault.outcome == Outcome::KeptRead || fault.outcome == Outcome::KeptUnread;
+
+    CapturedLog log;
+    {
+      auto store = SqlitePrefsStore::Open(file);
+      const int expectedScore = fault.outcome == Outcome::KeptRead ? 1234 : 0;
+      EXPECT_EQ(store->GetInt("BestScore8x8", 0), expectedScore);
+      EXPECT_EQ(store->GetFloat("IsSoundSave", 1), fault.outcome == Outcome::KeptRead ? 0 : 1);
+      EXPECT_EQ(store->SetInt("BestScore8x8", 42), !kept) << "a change is acknowledged only when it is kept";
+      EXPECT_EQ(store->GetInt("BestScore8x8"), 42) << "the run goes on with its own changes";
+    }
+    const fs::path aside = WithSuffix(file, ".corrupt-1");
+    switch (fault.outcome) {
+      case Outcome::Used:
+        EXPECT_TRUE(log.Lines().empty());
+        EXPECT_FALSE(fs::exists(aside));
+        break;
+      case Outcome::MovedAside:
+        EXPECT_TRUE(Snapshot(aside) == madeBytes) << "moved aside unchanged";
+        EXPECT_EQ(ErrorsNaming(log, aside.string()), 1);
+        break;
+      case Outcome::KeptRead:
+      case Outcome::KeptUnread:
+        EXPECT_EQ(ErrorsNaming(log, file.string()), 1);
+        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(aside)));
+        break;
+    }
+    fault.restore(file, vfs);
+    if (kept) {
+      // Nothing was written to the file, and the next launch finds what it held.
+      EXPECT_TRUE(Snapshot(file) == (fault.seeded ? seededBytes : madeBytes)) << "left untouched";
+      if (fault.seeded) {
+        EXPECT_EQ(SqlitePrefsStore::Open(file)->GetInt("BestScore8x8"), 1234);
+      }
+    } else {
+      EXPECT_EQ(SqlitePrefsStore::Open(file)->GetInt("BestScore8x8"), 42);
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SqlitePrefsStorageFault, testing::ValuesIn(kStorageFaults),
+                         [](const testing::TestParamInfo<StorageFault>& info) { return info.param.name; });
+
+TEST_F(SqlitePrefsFile, ADanglingLinkIsLeftAndNothingIsCreatedBehindIt) {
+  fs::create_directories(file.parent_path());
+  const fs::path target = file.parent_path() / "elsewhere.db";
+  fs::create_symlink(target, file);
+  CapturedLog log;
+  SqlitePrefsStore::Open(file)->SetInt("Tutorial", 1);
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file)));
+  EXPECT_EQ(fs::read_symlink(file), target);
+  EXPECT_FALSE(fs::exists(target));
+}
 
 TEST_F(SqlitePrefsFile, MovesAsideToAFreeNameWithTheJournalCompanions) {
   fs::create_directories(file.parent_path());
@@ -247,7 +363,7 @@ TEST_F(SqlitePrefsFile, FallsBackToMemoryWhenNoFileCanBeMade) {
   CapturedLog log;
   auto store = SqlitePrefsStore::Open(file);
   ASSERT_NE(store, nullptr);
-  store->SetInt("Tutorial", 1);
+  EXPECT_FALSE(store->SetInt("Tutorial", 1));
   EXPECT_EQ(store->GetInt("Tutorial"), 1);
   EXPECT_EQ(log.Count(file.string()), 1);
   EXPECT_EQ(Snapshot(dir.path() / "deep"), (std::map<std::string, std::string>{{"", "in the way"}}));
@@ -262,7 +378,7 @@ TEST_F(SqlitePrefsFile, AFileLockedByAnotherConnectionIsLeftInPlace) {
 
   CapturedLog log;
   auto store = SqlitePrefsStore::Open(file);
-  store->SetInt("BestScore10x10", 1);
+  EXPECT_FALSE(store->SetInt("BestScore10x10", 1));
   EXPECT_EQ(store->GetInt("BestScore10x10"), 1);
   EXPECT_EQ(log.Count(file.string()), 1);
   EXPECT_FALSE(fs::exists(WithSuffix(file, ".corrupt-1")));
