@@ -198,6 +198,18 @@ float ParseNumber(const std::string& text) {
   return value;
 }
 
+// Game time a wait or settle may ask for: a day is more than any script needs, and a typo above it
+// would run for hours.
+constexpr float kLongestWaitSeconds = 24 * 60 * 60;
+
+float ParseSeconds(const std::string& text, const char* command) {
+  const float seconds = ParseNumber(text);
+  if (seconds < 0 || seconds > kLongestWaitSeconds) {
+    throw std::invalid_argument(std::string(command) + " needs seconds from 0 to 86400, not '" + text + "'");
+  }
+  return seconds;
+}
+
 }  // namespace
 
 void SimRunner::RunCommand(const Words& words) {
@@ -252,8 +264,7 @@ void SimRunner::Pref(const Words& words) {
 
 void SimRunner::Wait(const Words& words) {
   if (words.size() != 2) throw Failure{"usage: wait S"};
-  const float seconds = ParseNumber(words[1]);
-  if (seconds < 0) throw Failure{"wait needs seconds of 0 or more"};
+  const float seconds = ParseSeconds(words[1], "wait");
   // Frames of 1/60 s: game time at time scale 1; while the game is paused, the same span of real time.
   app_->headless().RunSeconds(seconds);
 }
@@ -269,8 +280,7 @@ bool SimRunner::GameWaitsForChoiceOrPlayer() const {
 
 void SimRunner::Settle(const Words& words) {
   if (words.size() > 2) throw Failure{"usage: settle [S]"};
-  const float seconds = words.size() == 2 ? ParseNumber(words[1]) : 60.0f;
-  if (seconds < 0) throw Failure{"settle needs seconds of 0 or more"};
+  const float seconds = words.size() == 2 ? ParseSeconds(words[1], "settle") : 60.0f;
   const int frames = static_cast<int>(std::lround(seconds / HeadlessEngine::kFrameSeconds));
   for (int i = 0; i < frames && !GameWaitsForChoiceOrPlayer(); ++i) app_->headless().Step();
 }

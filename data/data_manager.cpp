@@ -32,16 +32,24 @@ Ref<DataManager> DataManager::Instance() {
 bool DataManager::ReadStored(std::string_view className, const std::function<void(const Json&)>& fill) {
   const std::string key = StoreKey(className);
   const std::string text = Engine::Current().prefs().GetString(key, "{}");
+  // The stored text stays as it is, so nothing is lost before someone looks at it. No message quotes it.
+  std::string problem;
   try {
     const Json stored = Json::parse(text);
-    if (!stored.is_object()) throw std::runtime_error("the stored text is not a JSON object");
-    fill(stored);
-    return true;
-  } catch (const std::exception& e) {
-    // The stored text stays as it is, so nothing is lost before someone looks at it.
-    Log::Error("[DataManager] Cannot load " + key + ": " + e.what());
-    return false;
+    if (stored.is_object()) {
+      fill(stored);
+      return true;
+    }
+    problem = "the stored text is not a JSON object";
+  } catch (const UnreadableMember& member) {
+    problem = key + "." + member.what();
+  } catch (const Json::parse_error& error) {
+    problem = "the stored text is not valid JSON (syntax error at byte " + std::to_string(error.byte) + ")";
+  } catch (const Json::exception&) {
+    problem = "the stored text is not valid JSON (a value cannot be read)";
   }
+  Log::Error("[DataManager] Cannot load " + key + ": " + problem);
+  return false;
 }
 
 void DataManager::LogTypeMismatch(std::string_view loaded, std::string_view requested) {

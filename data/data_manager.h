@@ -1,12 +1,16 @@
 #pragma once
 
+#include <cmath>
 #include <concepts>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "data/i_data.h"
@@ -27,6 +31,12 @@ class DataManager : public SceneComponent {
   // Member order is kept, so the stored text lists members as the record declares them.
   using Json = nlohmann::ordered_json;
 
+  // A stored member that does not fit its field; `what` says how, never quoting the stored value.
+  struct UnreadableMember : std::runtime_error {
+    UnreadableMember(const std::string& member, const std::string& problem)
+        : std::runtime_error(member + " " + problem) {}
+  };
+
   // One stored member of a record: its JSON name and the member it reads and writes.
   template <class Record>
   class Field {
@@ -35,7 +45,7 @@ class DataManager : public SceneComponent {
     Field(std::string name, Value Record::*member)
         : name_(std::move(name)),
           write_([member](const Record& record, Json& value) { value = record.*member; }),
-          read_([member](Record& record, const Json& value) { value.get_to(record.*member); }) {}
+          read_([member](Record& record, const Json& value) { ReadValue(value, record.*member); }) {}
 
     const std::string& name() const { return name_; }
     void Write(const Record& record, Json& object) const { write_(record, object[name_]); }
@@ -45,8 +55,10 @@ class DataManager : public SceneComponent {
       if (found == object.end()) return;
       try {
         read_(record, *found);
-      } catch (const Json::exception& e) {
-        throw std::runtime_error("member \"" + name_ + "\": " + e.what());
+      } catch (const ValueProblem& problem) {
+        throw UnreadableMember(name_, problem.what());
+      } catch (const Json::exception&) {
+        throw UnreadableMember(name_, "is not of its field's type");
       }
     }
 
@@ -57,6 +69,46 @@ class DataManager : public SceneComponent {
   };
 
   static Ref<DataManager> Instance();
+
+ private:
+  struct ValueProblem : std::runtime_error {
+    using std::runtime_error::runtime_error;
+  };
+
+  // Numbers must fit the field: a cast of one that does not is undefined or wraps, and true is no number.
+  template <class Value>
+  static void ReadValue(const Json& value, Value& field) {
+    if constexpr (std::is_same_v<Value, bool>) {
+      if (!value.is_boolean()) throw ValueProblem("is not true or false");
+      field = value.get<bool>();
+    } else if constexpr (std::is_integral_v<Value>) {
+      using Limits = std::numeric_limits<Value>;
+      if (value.is_number_unsigned()) {
+        if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(Limits::max())) throw OutOfRange();
+      } else if (value.is_number_integer()) {
+        const auto number = value.get<std::int64_t>();
+        if (number < static_cast<std::int64_t>(Limits::min()) ||
+            (number > 0 && static_cast<std::uint64_t>(number) > static_cast<std::uint64_t>(Limits::max()))) {
+          throw OutOfRange();
+        }
+      } else {
+        throw ValueProblem("is not a whole number");
+      }
+      field = value.get<Value>();
+    } else if constexpr (std::is_floating_point_v<Value>) {
+      if (!value.is_number()) throw ValueProblem("is not a number");
+      const double number = value.get<double>();
+      if (!std::isfinite(number) || std::fabs(number) > static_cast<double>(std::numeric_limits<Value>::max())) {
+        throw OutOfRange();
+      }
+      field = static_cast<Value>(number);
+    } else {
+      value.get_to(field);
+    }
+  }
+  static ValueProblem OutOfRange() { return ValueProblem("is out of the range of its field"); }
+
+ public:
 
   // The record of this run, read from the store on first use. None (with an error line) when the
   // stored text is not a readable record, or when a record of another type was loaded earlier.

@@ -1,5 +1,7 @@
 #include "toolkit/app_settings.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -34,18 +36,35 @@ void Convert(const json& value, const std::string& path, bool& field) {
   field = value.get<bool>();
 }
 
+// A whole number of JSON, within [low, high]. Numbers above the signed 64-bit range are held unsigned,
+// so they are compared as such rather than read back as negative.
+std::optional<std::int64_t> WholeNumber(const json& value, std::int64_t low, std::int64_t high) {
+  if (value.is_number_unsigned()) {
+    const auto number = value.get<std::uint64_t>();
+    if (number > static_cast<std::uint64_t>(high)) return std::nullopt;
+    return static_cast<std::int64_t>(number);
+  }
+  if (!value.is_number_integer()) return std::nullopt;
+  const auto number = value.get<std::int64_t>();
+  if (number < low || number > high) return std::nullopt;
+  return number;
+}
+
 void Convert(const json& value, const std::string& path, int& field) {
   if (!value.is_number_integer()) Malformed(path, "an integer");
-  const auto number = value.get<std::int64_t>();
-  if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
-    Malformed(path, "a 32-bit integer");
-  }
-  field = static_cast<int>(number);
+  const std::optional<std::int64_t> number =
+      WholeNumber(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  if (!number) Malformed(path, "a 32-bit integer");
+  field = static_cast<int>(*number);
 }
 
 void Convert(const json& value, const std::string& path, float& field) {
   if (!value.is_number()) Malformed(path, "a number");
-  field = value.get<float>();
+  const double number = value.get<double>();
+  if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
+    Malformed(path, "a number within the range of a float");
+  }
+  field = static_cast<float>(number);
 }
 
 void Convert(const json& value, const std::string& path, std::string& field) {
@@ -64,9 +83,8 @@ void Convert(const json& value, const std::string& path, std::vector<std::string
 template <class Enum, std::size_t N>
 void ConvertEnum(const json& value, const std::string& path, const char* const (&names)[N], Enum& field) {
   if (value.is_number_integer()) {
-    const auto number = value.get<std::int64_t>();
-    if (number >= 0 && number < static_cast<std::int64_t>(N)) {
-      field = static_cast<Enum>(number);
+    if (const std::optional<std::int64_t> number = WholeNumber(value, 0, static_cast<std::int64_t>(N) - 1)) {
+      field = static_cast<Enum>(*number);
       return;
     }
   } else if (value.is_string()) {
@@ -298,6 +316,10 @@ std::shared_ptr<AppSettings> AppSettings::FromJson(const json& asset) {
     Read(Fields(asset, ""), *settings);
   } catch (const MalformedSettings& error) {
     Log::Error(std::string("[AppSettings] The settings asset is malformed and counts as missing: ") + error.what());
+    return nullptr;
+  } catch (const json::exception&) {
+    // The parser's own message may quote a value, and values include tokens.
+    Log::Error("[AppSettings] The settings asset is malformed and counts as missing: it cannot be read");
     return nullptr;
   }
   return settings;

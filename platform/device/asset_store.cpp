@@ -61,6 +61,10 @@ std::optional<nlohmann::json> AssetStore::LoadSettings(const std::string& name) 
     Log::Error("Settings asset " + file.string() + " is not valid JSON (syntax error at byte " +
                std::to_string(error.byte) + ")");
     return std::nullopt;
+  } catch (const nlohmann::json::exception&) {
+    // A number too large for any type, for one; its message quotes the number's text.
+    Log::Error("Settings asset " + file.string() + " is not valid JSON (a value cannot be read)");
+    return std::nullopt;
   }
 }
 

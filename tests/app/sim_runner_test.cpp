@@ -51,6 +51,16 @@ TEST(SimRunnerTest, ALineThatCannotRunPrintsItsErrorAndStopsWithStatusTwo) {
       {"back\nback now\n", R"(error {"line":2,"text":"back takes no arguments"})"},
       {"dump\nfo\xffo\n", R"(error {"line":2,"text":"the line is not valid UTF-8"})"},
       {"click start\nsettle\nlayout\n..\xfe.....\nend\n", R"(error {"line":4,"text":"the line is not valid UTF-8"})"},
+      // Waits longer than a day of game time, or not a time at all, would wrap the frame count or hang.
+      {"wait 40000000\n", R"(error {"line":1,"text":"wait needs seconds from 0 to 86400, not '40000000'"})"},
+      {"wait 1e30\n", R"(error {"line":1,"text":"wait needs seconds from 0 to 86400, not '1e30'"})"},
+      {"wait 86400.5\n", R"(error {"line":1,"text":"wait needs seconds from 0 to 86400, not '86400.5'"})"},
+      {"wait -0.5\n", R"(error {"line":1,"text":"wait needs seconds from 0 to 86400, not '-0.5'"})"},
+      {"wait nan\n", R"(error {"line":1,"text":"bad number 'nan'"})"},
+      {"wait inf\n", R"(error {"line":1,"text":"bad number 'inf'"})"},
+      {"wait 1e39\n", R"(error {"line":1,"text":"bad number '1e39'"})"},
+      {"settle 1e30\n", R"(error {"line":1,"text":"settle needs seconds from 0 to 86400, not '1e30'"})"},
+      {"settle 100000\n", R"(error {"line":1,"text":"settle needs seconds from 0 to 86400, not '100000'"})"},
   };
   for (const Case& c : cases) {
     RunResult result = RunScript(c.script);

@@ -108,11 +108,38 @@ TEST_F(DataManagerTest, AbsentMembersKeepNewValuesAndUnknownOnesAreIgnored) {
   EXPECT_EQ(data->ItemRefreshCount, 3);
 }
 
+TEST_F(DataManagerTest, NumbersAtTheEdgesOfTheirFieldsLoad) {
+  prefs().SetString("gamedata", R"({"Level":2147483647,"DeckId":-2147483648,"ItemRefreshCount":0})");
+  auto data = DataManager::Get<GameData>();
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->Level, 2147483647);
+  EXPECT_EQ(data->DeckId, -2147483647 - 1);
+  EXPECT_EQ(data->ItemRefreshCount, 0);
+}
+
 TEST_F(DataManagerTest, UnreadableStoredTextFailsTheLoadAndIsNotOverwritten) {
-  const std::string texts[] = {
-      R"({"Level":)", "not json", "", R"([1,2])", R"({"Level":"five"})", R"({"DeckValue":null})",
+  struct Case {
+    std::string text;
+    const char* named;  // the member the error line names, if one is at fault
   };
-  for (const std::string& text : texts) {
+  const Case cases[] = {
+      {R"({"Level":)", nullptr},
+      {"not json", nullptr},
+      {"", nullptr},
+      {R"([1,2])", nullptr},
+      {R"({"Level":"five"})", "gamedata.Level"},
+      {R"({"DeckValue":null})", "gamedata.DeckValue"},
+      {R"({"Level":1e300})", "gamedata.Level"},
+      {R"({"Level":3000000000})", "gamedata.Level"},
+      {R"({"Level":-2147483649})", "gamedata.Level"},
+      {R"({"ItemMagicCount":18446744073709551615})", "gamedata.ItemMagicCount"},
+      {R"({"Level":true})", "gamedata.Level"},
+      {R"({"Level":2.5})", "gamedata.Level"},
+      {R"({"DeckId":1e400})", nullptr},
+      {R"({"DeckValue":"Zq8SECRET)", nullptr},
+  };
+  for (const Case& test : cases) {
+    const std::string& text = test.text;
     SCOPED_TRACE(text);
     prefs().SetString("gamedata", text);
     CapturedLog log;
@@ -120,6 +147,12 @@ TEST_F(DataManagerTest, UnreadableStoredTextFailsTheLoadAndIsNotOverwritten) {
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
     EXPECT_TRUE(log.Contains("[DataManager] Cannot load gamedata: ")) << log.Texts()[0];
+    if (test.named) {
+      EXPECT_TRUE(log.Contains(test.named)) << log.Texts()[0];
+    }
+    for (const char* quoted : {"1e", "3000000000", "Zq8SECRET", "five"}) {
+      EXPECT_FALSE(log.Contains(quoted)) << "the stored text is not quoted: " << log.Texts()[0];
+    }
     DataManager::Save();
     EXPECT_EQ(prefs().GetString("gamedata"), text);
     EXPECT_EQ(DataManager::Get<GameData>(), nullptr) << "the record stays none";

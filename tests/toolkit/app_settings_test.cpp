@@ -160,6 +160,11 @@ TEST_F(AppSettingsTest, MalformedAssetIsAnErrorNamingTheFieldAndCountsAsMissing)
       {R"({"adSettingGroup": [{"list": [{}, {"protectionValue": "x"}]}]})",
        "adSettingGroup[0].list[1].protectionValue"},
       {R"({"defaultMediationToken": 12345678})", "defaultMediationToken"},
+      {R"({"targetFrameRate": 18446744073709551615})", "targetFrameRate"},
+      {R"({"targetFrameRate": -2147483649})", "targetFrameRate"},
+      {R"({"selectAdjustPlatform": 18446744073709551615})", "selectAdjustPlatform"},
+      {R"({"InitializeAdsChanceTime": 1e300})", "InitializeAdsChanceTime"},
+      {R"({"adSettingGroup": [{"list": [{"adsCoolDownTime": -1e39}]}]})", "adSettingGroup[0].list[0].adsCoolDownTime"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.asset);
@@ -169,7 +174,9 @@ TEST_F(AppSettingsTest, MalformedAssetIsAnErrorNamingTheFieldAndCountsAsMissing)
     EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
     EXPECT_TRUE(log.Contains(c.field));
   }
-  EXPECT_FALSE(log.Contains("12345678")) << "values are never logged";
+  for (const char* value : {"12345678", "18446744073709551615", "1e300", "1e39"}) {
+    EXPECT_FALSE(log.Contains(value)) << "values are never logged";
+  }
 }
 
 TEST_F(AppSettingsTest, AssetThatIsNotJsonIsAnErrorWithoutItsTextAndCountsAsMissing) {
@@ -179,6 +186,15 @@ TEST_F(AppSettingsTest, AssetThatIsNotJsonIsAnErrorWithoutItsTextAndCountsAsMiss
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
   EXPECT_FALSE(log.Contains("Zq8TOKENFRAGMENT"));
+}
+
+TEST_F(AppSettingsTest, AssetWithANumberNoTypeCanHoldCountsAsMissingWithoutItsText) {
+  UseAsset(R"({"defaultMediationToken": "Zq8TOKENFRAGMENT", "targetFrameRate": 1e400})");
+  EXPECT_EQ(AppUtils::AppSettingsInstance(), nullptr);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+  EXPECT_FALSE(log.Contains("Zq8TOKENFRAGMENT"));
+  EXPECT_FALSE(log.Contains("1e400"));
 }
 
 TEST_F(AppSettingsTest, TheEnvironmentOverridesEveryTokenAndNothingIsLogged) {
