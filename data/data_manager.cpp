@@ -57,7 +57,7 @@ void DataManager::LogTypeMismatch(std::string_view loaded, std::string_view requ
              std::string(requested) + ".");
 }
 
-void DataManager::OnSave() {
+bool DataManager::OnSave() {
   const std::string key = StoreKey(_name);
   std::string text;
   if (_data) {
@@ -65,10 +65,10 @@ void DataManager::OnSave() {
       text = toJson_(*_data).dump(-1, ' ', false);
     } catch (const Json::exception& e) {
       Log::Error("[DataManager] Cannot save " + key + ": " + e.what());
-      return;
+      return false;
     }
   }
-  Engine::Current().prefs().SetString(key, text);
+  return Engine::Current().prefs().SetString(key, text);
 }
 
 void DataManager::DeleteAll() { Engine::Current().prefs().DeleteAll(); }

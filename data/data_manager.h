@@ -119,8 +119,9 @@ class DataManager : public SceneComponent {
   template <SavedRecord T>
   std::shared_ptr<T> OnLoad();
 
-  static void Save() { Instance()->OnSave(); }
-  void OnSave();
+  // True once the record is in the store; false (logged) when it could not be written or kept.
+  static bool Save() { return Instance()->OnSave(); }
+  bool OnSave();
 
   // Clears the whole preferences store; the record in memory keeps its values.
   static void DeleteAll();
