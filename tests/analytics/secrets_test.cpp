@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -10,6 +14,8 @@
 #include "platform/device/device.h"
 #include "platform/scene/engine.h"
 #include "tests/ads/sim_app.h"
+#include "tests/kit/scoped_env.h"
+#include "tests/kit/temp_dir.h"
 
 namespace {
 
@@ -39,6 +45,20 @@ int CountContaining(const std::vector<std::string>& texts, const std::string& se
   return count;
 }
 
+// Everything a run wrote: log lines, analytics events with their parameters, the attribution SDK's log.
+std::vector<std::string> Outputs(SimApp& app) {
+  std::vector<std::string> outputs = app.log.Texts();
+  for (const SimLoggedEvent& event : app.services.analytics().Events()) {
+    outputs.push_back(event.name);
+    for (const auto& parameter : event.parameters) {
+      outputs.push_back(parameter.name);
+      if (const auto* text = std::get_if<std::string>(&parameter.value)) outputs.push_back(*text);
+    }
+  }
+  for (const SimAFLogLine& line : app.services.appsFlyer().LogLines()) outputs.push_back(line.text);
+  return outputs;
+}
+
 TEST(Secrets, AFullStartUpWritesNoKeyOrTokenToTheLogOrTheAnalytics) {
   SecretEnvironment environment;
   SimApp app;
@@ -58,19 +78,66 @@ TEST(Secrets, AFullStartUpWritesNoKeyOrTokenToTheLogOrTheAnalytics) {
   EXPECT_TRUE(app.services.appsFlyer().WasInitializedWithDevKey(kAppsFlyerDevKey));
   EXPECT_TRUE(Velmora::AppsFlyerAnalytics::IsInitialized());
 
-  std::vector<std::string> outputs = app.log.Texts();
-  for (const SimLoggedEvent& event : app.services.analytics().Events()) {
-    outputs.push_back(event.name);
-    for (const auto& parameter : event.parameters) {
-      outputs.push_back(parameter.name);
-      if (const auto* text = std::get_if<std::string>(&parameter.value)) outputs.push_back(*text);
-    }
-  }
-  for (const SimAFLogLine& line : app.services.appsFlyer().LogLines()) outputs.push_back(line.text);
+  const std::vector<std::string> outputs = Outputs(app);
   ASSERT_GT(outputs.size(), 100u);
   EXPECT_EQ(CountContaining(outputs, kMediationToken), 0);
   EXPECT_EQ(CountContaining(outputs, kAdjustToken), 0);
   EXPECT_EQ(CountContaining(outputs, kAppsFlyerDevKey), 0);
+}
+
+// The error paths: a settings asset that is malformed, holds a number no type can hold or one out of its
+// field's range, or is missing; ads that fail; no network. The secrets sit in the asset as well as in the
+// environment, so an error line quoting the asset would show them.
+TEST(Secrets, NoErrorPathWritesAKeyOrToken) {
+  struct Case {
+    const char* name;
+    const char* sign;                  // a log line of the path
+    std::optional<std::string> asset;  // none: no settings asset at all
+    std::function<void(SimApp&)> before = [](SimApp&) {};
+  };
+  const std::string secrets = "\"defaultMediationToken\": \"" + kMediationToken + "\", \"defaultAdjustToken\": \"" +
+                              kAdjustToken + "\", \"appsFlyerDevKey\": \"" + kAppsFlyerDevKey + "\"";
+  std::ifstream shippedFile(SHIFTSTACK_SOURCE_DIR "/assets/AppSettings.json");
+  const std::string shipped{std::istreambuf_iterator<char>(shippedFile), std::istreambuf_iterator<char>()};
+  const Case cases[] = {
+      {"malformed", "not valid JSON", "{" + secrets + ", \"targetFrameRate\": 60,,}"},
+      {"overflowing", "not valid JSON", "{" + secrets + ", \"targetFrameRate\": 1e400}"},
+      {"out of range", "targetFrameRate is not", "{" + secrets + ", \"targetFrameRate\": 18446744073709551615}"},
+      {"missing", "not found", std::nullopt},
+      {"failing ads", "could not be shown", shipped,
+       [](SimApp& app) {
+         for (SimAdFormat format : {SimAdFormat::Banner, SimAdFormat::Interstitial, SimAdFormat::AppOpen}) {
+           app.services.ads().SetFill(format, false);
+         }
+         app.services.ads().SetNextShowOutcome(SimAdFormat::Rewarded, SimShowOutcome::FailToShow);
+       }},
+      {"no network", "could not be reached", shipped,
+       [](SimApp& app) {
+         app.headless.engine().device().reachability = NetworkReachability::NotReachable;
+         app.services.ads().SetNetworkReachable(false);
+       }},
+  };
+  SecretEnvironment environment;
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    TempDir assets;
+    if (test.asset) std::ofstream(assets.path() / "AppSettings.json") << *test.asset;
+    ScopedEnv root("SHIFTSTACK_ASSETS", assets.path().string());
+    SimApp app;
+    test.before(app);
+    app.Start();
+    app.headless.RunSeconds(65);
+    if (app.settings) {
+      Velmora::AdManager::ShowRewardedVideo("SecondChance", [](bool) {});
+      app.headless.RunSeconds(3);
+    }
+    const std::vector<std::string> outputs = Outputs(app);
+    ASSERT_FALSE(outputs.empty());
+    EXPECT_TRUE(app.log.Contains(test.sign)) << "the path was taken";
+    EXPECT_EQ(CountContaining(outputs, kMediationToken), 0);
+    EXPECT_EQ(CountContaining(outputs, kAdjustToken), 0);
+    EXPECT_EQ(CountContaining(outputs, kAppsFlyerDevKey), 0);
+  }
 }
 
 }  // namespace
