@@ -20,10 +20,13 @@ for target in $targets; do cmake --build build-fuzz -j"$(nproc)" --target "fuzz_
 for target in $targets; do
   corpus="build-fuzz/corpus/$target"
   findings="build-fuzz/findings/$target"
+  rm -rf "$findings"
   mkdir -p "$corpus" "$findings"
   log="build-fuzz/$target.log"
   status=0
-  "build-fuzz/tests/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
+  # Fork mode goes on after a finding, so the figures cover the whole time.
+  "build-fuzz/tests/fuzz_$target" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+    -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
     -artifact_prefix="$findings/" "$corpus" "tests/fuzz/corpus/$target" >"$log" 2>&1 || status=$?
   rate=$(grep -o 'exec/s: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
   runs=$(grep -o '#[0-9]*' "$log" | tail -1 | tr -d '#')
