@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/scene/frame_routine.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/core/real_timers.h"
@@ -81,6 +83,25 @@ TEST_F(EngineTimeTest, CancelledDelayCompletesAsCancelledAndNeverFires) {
   headless.RunSeconds(2);
   EXPECT_TRUE(delay.IsCanceled());
   EXPECT_EQ(engine.realTimers().PendingCount(), 0u);
+}
+
+TEST(EngineTimeShutdownTest, ADelayPendingAtShutdownIsFreedWithItsContinuations) {
+  // The continuation owns a sentinel: it is freed only when the delay's state is, which a cycle between the
+  // delay and its cancellation would prevent for good.
+  for (bool fired : {false, true}) {
+    SCOPED_TRACE(fired ? "fired" : "pending at shutdown");
+    auto sentinel = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = sentinel;
+    {
+      auto headless = std::make_unique<HeadlessEngine>();
+      CancellationSource limit;
+      Task<void> delay = headless->engine().realTimers().Delay(10.0, limit.Token());
+      delay.ContinueWith([kept = std::move(sentinel)] {});
+      if (fired) headless->RunSeconds(11);
+      EXPECT_EQ(delay.IsDone(), fired);
+    }
+    EXPECT_TRUE(watch.expired());
+  }
 }
 
 TEST_F(EngineTimeTest, SecondsWaitsEndOnTheFrameThatReachesTheirTime) {
