@@ -6,10 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 
-bash scripts/install-deps.sh
-if ! command -v clang++ >/dev/null; then
-  if [ "$(id -u)" -eq 0 ]; then apt-get install -y clang; else sudo apt-get install -y clang; fi
-fi
+bash scripts/install-deps.sh clang
 # The coroutine files trip the function sanitizer's checks of calls through coroutine handles.
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer -g"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHIFTSTACK_FUZZ=ON \
@@ -28,8 +25,12 @@ for target in $targets; do
   "build-fuzz/tests/fuzz_$target" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
     -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
     -artifact_prefix="$findings/" "$corpus" "tests/fuzz/corpus/$target" >"$log" 2>&1 || status=$?
-  rate=$(grep -o 'exec/s: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
-  runs=$(grep -o '#[0-9]*' "$log" | tail -1 | tr -d '#')
-  found=$(find "$findings" -type f | wc -l)
-  echo "fuzz $target: ${seconds}s, ${runs:-0} runs, ${rate:-0} exec/s, $found findings (exit $status)"
+  # Fork mode reports lines "#RUNS: cov: ... oom/timeout/crash: O/T/C time: ...".
+  last=$(grep -E '^#[0-9]+: cov:' "$log" | tail -1 || true)
+  runs=$(echo "$last" | sed -E 's/^#([0-9]+):.*/\1/')
+  faults=$(echo "$last" | sed -E 's|.*oom/timeout/crash: ([0-9]+)/([0-9]+)/([0-9]+).*|\1 \2 \3|')
+  found=0
+  for n in $faults; do found=$((found + n)); done
+  echo "fuzz $target: ${seconds}s, ${runs:-0} runs, $(( ${runs:-0} / seconds )) exec/s, $found findings" \
+    "($(find "$findings" -type f | wc -l) saved in $findings, exit $status)"
 done

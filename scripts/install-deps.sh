@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Shiftstack need. When every package is already
-# installed it does nothing, so it needs no root and is quick to repeat.
+# installed it does nothing, so it needs no root and is quick to repeat. Packages given as arguments are
+# installed as well (for a script that needs more than the build, such as clang for fuzzing).
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev
   libxml2-dev
+  "$@"
 )
 
 missing=()
