@@ -18,9 +18,12 @@ bool PlaysQuickly(const std::string& script) {
     std::istringstream words(line);
     std::string command, seconds;
     words >> command >> seconds;
-    if ((command == "wait" || command == "settle") && !seconds.empty()) total += std::abs(std::strtod(seconds.c_str(), nullptr));
+    if (command == "settle" && seconds.empty()) total += 60;
+    if ((command == "wait" || command == "settle") && !seconds.empty()) {
+      total += std::abs(std::strtod(seconds.c_str(), nullptr));
+    }
   }
-  return total <= 10;
+  return total <= 5;
 }
 
 }  // namespace
