@@ -1,13 +1,13 @@
 #include "ads/admob_manager.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <functional>
 #include <utility>
 #include <vector>
 
 #include "ads/ad_manager.h"
+#include "platform/core/number_chars.h"
 #include "platform/scene/engine.h"
 #include "platform/core/log.h"
 #include "platform/sdk/sdk.h"
@@ -102,7 +102,7 @@ std::string Join(const std::vector<std::string>& parts, const std::string& separ
 
 std::string NumberText(double number) {
   char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+  auto result = ToChars(buffer, buffer + sizeof buffer, number);
   return std::string(buffer, result.ptr);
 }
 

@@ -1,10 +1,10 @@
 #include "analytics/firebase_analytics.h"
 
 #include <cctype>
-#include <charconv>
 #include <exception>
 #include <vector>
 
+#include "platform/core/number_chars.h"
 #include "platform/sdk/firebase/analytics_sdk.h"
 #include "platform/core/log.h"
 #include "platform/sdk/sdk.h"
@@ -21,7 +21,7 @@ using firebase::analytics::Parameter;
 template <class Number>
 std::string NumberText(Number number) {
   char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+  auto result = ToChars(buffer, buffer + sizeof buffer, number);
   return std::string(buffer, result.ptr);
 }
 
@@ -50,7 +50,7 @@ double RevenueAmount(const PropertyValue& value) {
   if (const double* v = std::get_if<double>(&value)) return *v;
   const std::string text = ValueText(value);
   double amount = 0;
-  auto result = std::from_chars(text.data(), text.data() + text.size(), amount);
+  auto result = FromChars(text.data(), text.data() + text.size(), amount);
   return result.ec == std::errc() && result.ptr == text.data() + text.size() ? amount : 0;
 }
 

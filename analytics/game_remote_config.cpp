@@ -1,12 +1,12 @@
 #include "analytics/game_remote_config.h"
 
 #include <cctype>
-#include <charconv>
 #include <memory>
 
 #include "analytics/firebase_remote_config.h"
 #include "analytics/game_analytics.h"
 #include "platform/core/log.h"
+#include "platform/core/number_chars.h"
 #include "platform/core/task.h"
 #include "toolkit/app_manager.h"
 #include "toolkit/app_utils.h"
@@ -27,13 +27,13 @@ bool ParseBoolean(const std::string& text) { return Lower(text) == "true"; }
 
 double ParseDouble(const std::string& text) {
   double value = 0;
-  auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto result = FromChars(text.data(), text.data() + text.size(), value);
   return result.ec == std::errc() && result.ptr == text.data() + text.size() ? value : 0;
 }
 
 std::string DoubleText(double value) {
   char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  auto result = ToChars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }
 

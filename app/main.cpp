@@ -25,6 +25,12 @@ int RunSim(const std::vector<std::string>& args) {
     PrintUsage();
     return 2;
   }
+#ifdef __EMSCRIPTEN__
+  if (options->prefsFile) {
+    std::fprintf(stderr, "shiftstack sim: --prefs needs SQLite, which the browser build leaves out\n");
+    return 2;
+  }
+#endif
   std::ifstream file;
   if (options->scriptFile) {
     file.open(*options->scriptFile);

@@ -1,6 +1,5 @@
 #include "app/sim_runner.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -14,6 +13,7 @@
 #include "boosters/booster_controller.h"
 #include "game/playing_controller.h"
 #include "platform/audio/audio_log.h"
+#include "platform/core/number_chars.h"
 #include "platform/gui/button.h"
 #include "platform/graphics/camera.h"
 #include "platform/device/device.h"
@@ -82,7 +82,7 @@ Json PropertyJson(const Velmora::PropertyValue& value) {
         } else if constexpr (std::is_same_v<V, float>) {
           // Printed with a float's own shortest digits, not those of the double it widens to.
           char digits[32];
-          auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+          auto end = ToChars(digits, digits + sizeof digits, v).ptr;
           return std::stod(std::string(digits, end));
         } else {
           return v;
@@ -191,7 +191,7 @@ namespace {
 
 float ParseNumber(const std::string& text) {
   float value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [end, ec] = FromChars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
     throw std::invalid_argument("bad number '" + text + "'");
   }
@@ -252,7 +252,7 @@ void SimRunner::Pref(const Words& words) {
     prefs.SetString(key, value);
   } else if (kind == "int") {
     int number = 0;
-    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+    auto [end, ec] = FromChars(value.data(), value.data() + value.size(), number);
     if (ec != std::errc() || end != value.data() + value.size()) throw Failure{"bad number '" + value + "'"};
     prefs.SetInt(key, number);
   } else if (kind == "float") {
@@ -358,7 +358,7 @@ void SimRunner::Pointer(const Words& words) {
 void SimRunner::Touches(const Words& words) {
   if (words.size() != 2) throw Failure{"usage: touches N"};
   int count = 0;
-  auto [end, ec] = std::from_chars(words[1].data(), words[1].data() + words[1].size(), count);
+  auto [end, ec] = FromChars(words[1].data(), words[1].data() + words[1].size(), count);
   if (ec != std::errc() || end != words[1].data() + words[1].size() || count < 0) {
     throw Failure{"touches needs a count of 0 or more"};
   }

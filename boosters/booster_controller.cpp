@@ -31,7 +31,7 @@ const bool resetRegistered = [] {
 constexpr float kButtonScaleSelected = 1.12f;
 constexpr float kButtonScaleSeconds = 0.2f;
 constexpr float kAdDelaySeconds = 1;
-constexpr int kBoosterCount = 3;
+[[maybe_unused]] constexpr int kBoosterCount = 3;  // read by assertions only
 
 // The stock of each booster is stored under its enumerator's name.
 std::string KeyOf(BoosterType type) {

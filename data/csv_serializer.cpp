@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cassert>
-#include <charconv>
 #include <set>
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/core/number_chars.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ template <class Number>
 std::errc ParseNumber(std::string_view cell, Number& value) {
   const std::string_view text = NumberText(cell);
   const char* end = text.data() + text.size();
-  auto [stop, error] = std::from_chars(text.data(), end, value);
+  auto [stop, error] = FromChars(text.data(), end, value);
   if (error == std::errc() && (text.empty() || stop != end)) return std::errc::invalid_argument;
   return error;
 }

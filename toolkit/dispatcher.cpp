@@ -1,6 +1,5 @@
 #include "toolkit/dispatcher.h"
 
-#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <exception>
@@ -11,6 +10,7 @@
 #include "ads/ad_manager.h"
 #include "analytics/game_analytics.h"
 #include "analytics/game_remote_config.h"
+#include "platform/core/number_chars.h"
 #include "platform/device/android_permissions.h"
 #include "platform/device/device.h"
 #include "platform/scene/engine.h"
@@ -62,7 +62,7 @@ std::int64_t LocalNow() { return static_cast<std::int64_t>(Engine::Current().dev
 
 std::string FloatText(float value) {
   char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  auto result = ToChars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }
 

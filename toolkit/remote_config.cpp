@@ -1,8 +1,9 @@
 #include "toolkit/remote_config.h"
 
-#include <charconv>
 #include <string>
 #include <utility>
+
+#include "platform/core/number_chars.h"
 
 namespace Velmora {
 
@@ -17,7 +18,7 @@ namespace {
 template <class Number>
 std::string ShortestText(Number value) {
   char text[32];
-  auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  auto [end, error] = ToChars(text, text + sizeof text, value);
   return std::string(text, error == std::errc() ? end : text);
 }
 

@@ -1,9 +1,9 @@
 #include "ui/adjust_panel_for_safe_area.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
+#include "platform/core/number_chars.h"
 #include "platform/scene/engine.h"
 #include "platform/core/log.h"
 
@@ -12,7 +12,7 @@ namespace {
 // Shortest text that reads back as the same float: "90", "90.5".
 std::string FloatText(float value) {
   char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  auto result = ToChars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }
 

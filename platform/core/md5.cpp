@@ -1,9 +1,26 @@
 #include "platform/core/md5.h"
 
+#include <cstdint>
+
+#ifdef __EMSCRIPTEN__
+// The browser build does without OpenSSL's libcrypto, too heavy for a page; libmd gives the same digest.
+#include <md5.h>
+#else
 #include <openssl/evp.h>
+#endif
 
 #include "platform/core/log.h"
 
+#ifdef __EMSCRIPTEN__
+std::array<unsigned char, 16> Md5Digest(std::string_view utf8) {
+  std::array<unsigned char, 16> digest{};
+  MD5_CTX context;
+  MD5Init(&context);
+  MD5Update(&context, reinterpret_cast<const std::uint8_t*>(utf8.data()), utf8.size());
+  MD5Final(digest.data(), &context);
+  return digest;
+}
+#else
 std::array<unsigned char, 16> Md5Digest(std::string_view utf8) {
   std::array<unsigned char, 16> digest{};
   unsigned int size = 0;
@@ -14,6 +31,7 @@ std::array<unsigned char, 16> Md5Digest(std::string_view utf8) {
   }
   return digest;
 }
+#endif
 
 std::string Md5Hex(std::string_view utf8, bool upperCase) {
   const char* digits = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";

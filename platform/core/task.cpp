@@ -33,7 +33,8 @@ void TrackSuspended(coro::coroutine_handle<> handle) {
 }
 
 void ResumeOnMainThread(coro::coroutine_handle<> handle) {
-  RunOnMainThread([handle] {
+  // Mutable: older standard libraries resume only through a non-const handle.
+  RunOnMainThread([handle]() mutable {
     if (Untrack(handle)) handle.resume();
   });
 }

@@ -1,0 +1,35 @@
+# The browser build (emcmake, from scripts/web.sh): the libraries come from the prefixes that script
+# builds from Debian's sources and passes in CMAKE_FIND_ROOT_PATH; nothing is fetched.
+
+# libc++ 13 still has coroutines as a technical specification, and a coroutine handing over to another
+# needs WebAssembly tail calls; exceptions are caught by the engine's guards, which the browser build
+# turns off unless asked.
+add_compile_options(-fcoroutines-ts -mtail-call -fexceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-mtail-call -fexceptions)
+
+# clang 14 here miscompiles the game at -O2 and above (the runner reads out of bounds, or loses its
+# camera, where -O1 plays every example byte for byte as the desktop does); wasm-opt still runs at -O2.
+set(CMAKE_CXX_FLAGS_RELEASE "-O1 -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-O2")
+
+find_package(nlohmann_json 3 REQUIRED)
+find_package(box2d REQUIRED)
+find_library(SHIFTSTACK_LIBMD md REQUIRED)
+find_path(SHIFTSTACK_LIBMD_INCLUDE md5.h REQUIRED)
+add_library(shiftstack_libmd INTERFACE)
+target_link_libraries(shiftstack_libmd INTERFACE ${SHIFTSTACK_LIBMD})
+target_include_directories(shiftstack_libmd INTERFACE ${SHIFTSTACK_LIBMD_INCLUDE})
+
+set(SHIFTSTACK_PLATFORM_LINKS nlohmann_json::nlohmann_json box2d::box2d shiftstack_libmd)
+# Preferences in a file need SQLite, which the page does without: it keeps them in localStorage.
+set(SHIFTSTACK_PLATFORM_EXCLUDE platform/storage/sqlite_prefs_store.cpp)
+
+set(SHIFTSTACK_WEB_OUTPUT ${CMAKE_BINARY_DIR} CACHE PATH "Where the site and the node runner go")
+
+function(shiftstack_web_targets)
+  # The headless runner for node: the same command line and output as the native one, reading the
+  # real file system.
+  set_target_properties(shiftstack PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SHIFTSTACK_WEB_OUTPUT}/runner SUFFIX .js)
+  target_link_options(shiftstack PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+    -sEXIT_RUNTIME=1)
+endfunction()

@@ -1,0 +1,42 @@
+#include "platform/web/browser_page.h"
+
+#include <emscripten.h>
+
+#include <utility>
+
+namespace {
+
+std::function<void(PageEvent)>& Listener() {
+  static std::function<void(PageEvent)> listener;
+  return listener;
+}
+
+EM_JS(void, shiftstack_page_listen, (), {
+  document.addEventListener('visibilitychange', function() {
+    _shiftstack_page_event(document.visibilityState === 'hidden' ? 0 : 1);
+  });
+  window.addEventListener('pagehide', function() { _shiftstack_page_event(2); });
+  // The back button leaves the game only when the game lets it: an entry of our own stays on top.
+  history.pushState({shiftstack: true}, '');
+  window.addEventListener('popstate', function() {
+    history.pushState({shiftstack: true}, '');
+    _shiftstack_page_event(3);
+  });
+  window.addEventListener('keydown', function(event) {
+    if (event.key === 'Escape') _shiftstack_page_event(3);
+  });
+});
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void shiftstack_page_event(int event) {
+  static constexpr PageEvent kEvents[] = {PageEvent::Hidden, PageEvent::Shown, PageEvent::Closing, PageEvent::Back};
+  if (event < 0 || event > 3 || !Listener()) return;
+  Listener()(kEvents[event]);
+}
+
+void BrowserPage::Listen(std::function<void(PageEvent)> listener) {
+  const bool first = !Listener();
+  Listener() = std::move(listener);
+  if (first) shiftstack_page_listen();
+}

@@ -1,0 +1,97 @@
+#include "platform/web/page_prefs_store.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/log.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Each value keeps its type, so reading it as another type gives the default, as on the desktop.
+Json ValueJson(const std::variant<int, float, std::string>& value) {
+  if (const int* v = std::get_if<int>(&value)) return Json{{"int", *v}};
+  if (const float* v = std::get_if<float>(&value)) return Json{{"float", *v}};
+  return Json{{"string", std::get<std::string>(value)}};
+}
+
+}  // namespace
+
+PagePrefsStore::PagePrefsStore(std::unique_ptr<PageStorage> storage) : storage_(std::move(storage)) {
+  if (storage_ && !storage_->Available()) {
+    Log::Warning("Preferences: the browser's storage cannot be used; they are kept in memory for this visit");
+    storage_.reset();
+  }
+  if (storage_) Load();
+}
+
+void PagePrefsStore::Load() {
+  const std::optional<std::string> text = storage_->Read(kItem);
+  if (!text) return;
+  const Json stored = Json::parse(*text, nullptr, false);
+  if (!stored.is_object()) {
+    Log::Warning("Preferences: the stored preferences are unreadable; starting from none");
+    return;
+  }
+  for (const auto& [key, entry] : stored.items()) {
+    if (!entry.is_object() || entry.size() != 1) continue;
+    if (entry.contains("int") && entry["int"].is_number_integer()) {
+      values_[key] = entry["int"].get<int>();
+    } else if (entry.contains("float") && entry["float"].is_number()) {
+      values_[key] = entry["float"].get<float>();
+    } else if (entry.contains("string") && entry["string"].is_string()) {
+      values_[key] = entry["string"].get<std::string>();
+    }
+  }
+}
+
+template <class T>
+T PagePrefsStore::Get(const std::string& key, const T& def) const {
+  auto found = values_.find(key);
+  if (found == values_.end()) return def;
+  const T* value = std::get_if<T>(&found->second);
+  return value ? *value : def;
+}
+
+void PagePrefsStore::Set(const std::string& key, Value value) {
+  values_[key] = std::move(value);
+  Changed();
+}
+
+void PagePrefsStore::Changed() {
+  dirty_ = true;
+  retryBlocked_ = false;
+}
+
+int PagePrefsStore::GetInt(const std::string& key, int def) { return Get(key, def); }
+float PagePrefsStore::GetFloat(const std::string& key, float def) { return Get(key, def); }
+std::string PagePrefsStore::GetString(const std::string& key, const std::string& def) { return Get(key, def); }
+
+void PagePrefsStore::SetInt(const std::string& key, int value) { Set(key, value); }
+void PagePrefsStore::SetFloat(const std::string& key, float value) { Set(key, value); }
+void PagePrefsStore::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+
+bool PagePrefsStore::HasKey(const std::string& key) { return values_.count(key) > 0; }
+
+void PagePrefsStore::DeleteKey(const std::string& key) {
+  if (values_.erase(key) > 0) Changed();
+}
+
+void PagePrefsStore::DeleteAll() {
+  values_.clear();
+  Changed();
+}
+
+void PagePrefsStore::Flush() {
+  if (!dirty_ || retryBlocked_ || !storage_) return;
+  Json stored = Json::object();
+  for (const auto& [key, value] : values_) stored[key] = ValueJson(value);
+  if (!storage_->Write(kItem, stored.dump())) {
+    // Stays dirty and tries again at the next change, not every frame; meanwhile they live in memory.
+    if (!refusalLogged_) Log::Warning("Preferences: the browser refused to store them (full?); kept in memory");
+    refusalLogged_ = true;
+    retryBlocked_ = true;
+    return;
+  }
+  dirty_ = false;
+}
