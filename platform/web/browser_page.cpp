@@ -17,9 +17,9 @@ EM_JS(void, shiftstack_page_listen, (), {
   });
   window.addEventListener('pagehide', function() { _shiftstack_page_event(2); });
   // The back button leaves the game only when the game lets it: an entry of our own stays on top.
-  history.pushState({shiftstack: true}, '');
+  history.pushState({shiftstack: true}, "");
   window.addEventListener('popstate', function() {
-    history.pushState({shiftstack: true}, '');
+    history.pushState({shiftstack: true}, "");
     _shiftstack_page_event(3);
   });
   window.addEventListener('keydown', function(event) {
