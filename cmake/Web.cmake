@@ -32,4 +32,14 @@ function(shiftstack_web_targets)
   set_target_properties(shiftstack PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SHIFTSTACK_WEB_OUTPUT}/runner SUFFIX .js)
   target_link_options(shiftstack PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
     -sEXIT_RUNTIME=1)
+
+  # A page of the browser's own platform pieces (storage, page events, main loop), driven in Chromium by
+  # tests/web/browser_platform.mjs.
+  set(probe_output ${SHIFTSTACK_WEB_OUTPUT}/probe)
+  add_executable(browser_platform_probe ${CMAKE_SOURCE_DIR}/tests/web/browser_platform_probe.cpp)
+  target_link_libraries(browser_platform_probe PRIVATE shiftstack_platform)
+  set_target_properties(browser_platform_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${probe_output} SUFFIX .js)
+  target_link_options(browser_platform_probe PRIVATE -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_malloc,_free)
+  add_custom_command(TARGET browser_platform_probe POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/tests/web/probe.html ${probe_output}/index.html)
 endfunction()

@@ -155,7 +155,19 @@ emcmake cmake -S . -B build-web/cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAK
   -DSHIFTSTACK_WEB_OUTPUT="$root/build-web" >/dev/null
 cmake --build build-web/cmake -j"$jobs"
 
+# playwright-core drives Debian's chromium in the tests (label web); it never downloads a browser.
+playwright_version=1.66.1
+if [[ ! -f build-web/node/node_modules/playwright-core/package.json ]] ||
+  ! grep -q "\"version\": \"$playwright_version\"" build-web/node/node_modules/playwright-core/package.json; then
+  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --silent --prefix build-web/node \
+    "playwright-core@$playwright_version"
+fi
+
 if [[ $serve -eq 1 ]]; then
+  if [[ ! -f build-web/site/index.html ]]; then
+    echo "web: there is no site to serve yet: the game's page needs the SDL backend (platform/sdl/)" >&2
+    exit 1
+  fi
   echo "web: open http://127.0.0.1:$port/ (Ctrl-C stops)"
   exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site
 fi
