@@ -53,33 +53,37 @@ T PagePrefsStore::Get(const std::string& key, const T& def) const {
   return value ? *value : def;
 }
 
-void PagePrefsStore::Set(const std::string& key, Value value) {
+bool PagePrefsStore::Set(const std::string& key, Value value) {
   values_[key] = std::move(value);
-  Changed();
+  return Changed();
 }
 
-void PagePrefsStore::Changed() {
+// Kept when the next flush can write it: a store in memory only, or one whose last write the browser
+// refused, says no (it has said why once in the log).
+bool PagePrefsStore::Changed() {
   dirty_ = true;
   retryBlocked_ = false;
+  return storage_ && !writeRefused_;
 }
 
 int PagePrefsStore::GetInt(const std::string& key, int def) { return Get(key, def); }
 float PagePrefsStore::GetFloat(const std::string& key, float def) { return Get(key, def); }
 std::string PagePrefsStore::GetString(const std::string& key, const std::string& def) { return Get(key, def); }
 
-void PagePrefsStore::SetInt(const std::string& key, int value) { Set(key, value); }
-void PagePrefsStore::SetFloat(const std::string& key, float value) { Set(key, value); }
-void PagePrefsStore::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+bool PagePrefsStore::SetInt(const std::string& key, int value) { return Set(key, value); }
+bool PagePrefsStore::SetFloat(const std::string& key, float value) { return Set(key, value); }
+bool PagePrefsStore::SetString(const std::string& key, const std::string& value) { return Set(key, value); }
 
 bool PagePrefsStore::HasKey(const std::string& key) { return values_.count(key) > 0; }
 
-void PagePrefsStore::DeleteKey(const std::string& key) {
-  if (values_.erase(key) > 0) Changed();
+bool PagePrefsStore::DeleteKey(const std::string& key) {
+  if (values_.erase(key) == 0) return storage_ && !writeRefused_;
+  return Changed();
 }
 
-void PagePrefsStore::DeleteAll() {
+bool PagePrefsStore::DeleteAll() {
   values_.clear();
-  Changed();
+  return Changed();
 }
 
 void PagePrefsStore::Flush() {
@@ -90,8 +94,10 @@ void PagePrefsStore::Flush() {
     // Stays dirty and tries again at the next change, not every frame; meanwhile they live in memory.
     if (!refusalLogged_) Log::Warning("Preferences: the browser refused to store them (full?); kept in memory");
     refusalLogged_ = true;
+    writeRefused_ = true;
     retryBlocked_ = true;
     return;
   }
+  writeRefused_ = false;
   dirty_ = false;
 }

@@ -45,7 +45,7 @@ struct PagePrefsStoreTest : ::testing::Test {
 TEST_F(PagePrefsStoreTest, ValuesAndTheirTypesSurviveAReload) {
   {
     auto prefs = Open();
-    prefs->SetInt("best_small", 1234);
+    EXPECT_TRUE(prefs->SetInt("best_small", 1234));
     prefs->SetFloat("volume", 0.1f);
     prefs->SetString("name", "Grüße \"quoted\"");
     prefs->SetInt("gone", 1);
@@ -85,7 +85,7 @@ TEST_F(PagePrefsStoreTest, AnUnusableStorageKeepsThePreferencesInMemoryAndSaysSo
   state->available = false;
   CapturedLog log;
   auto prefs = Open();
-  prefs->SetInt("best_small", 7);
+  EXPECT_FALSE(prefs->SetInt("best_small", 7));  // not kept beyond the visit
   prefs->Flush();
   EXPECT_FALSE(prefs->persistent());
   EXPECT_EQ(prefs->GetInt("best_small"), 7);
@@ -97,10 +97,10 @@ TEST_F(PagePrefsStoreTest, ARefusedWriteIsSaidOnceAndTriedAgainAtTheNextChange) 
   CapturedLog log;
   auto prefs = Open();
   state->refuseWrites = true;
-  prefs->SetInt("best_small", 7);
+  EXPECT_TRUE(prefs->SetInt("best_small", 7));  // the refusal comes at the flush
   prefs->Flush();
   prefs->Flush();
-  prefs->SetInt("best_small", 8);
+  EXPECT_FALSE(prefs->SetInt("best_small", 8));
   prefs->Flush();
   EXPECT_EQ(log.Count("refused"), 1);
   EXPECT_EQ(prefs->GetInt("best_small"), 8);
@@ -108,9 +108,10 @@ TEST_F(PagePrefsStoreTest, ARefusedWriteIsSaidOnceAndTriedAgainAtTheNextChange) 
   state->refuseWrites = false;
   prefs->Flush();
   EXPECT_TRUE(state->items.empty());  // blocked until something changes
-  prefs->SetInt("best_small", 9);
+  EXPECT_FALSE(prefs->SetInt("best_small", 9));
   prefs->Flush();
   EXPECT_EQ(Open()->GetInt("best_small"), 9);
+  EXPECT_TRUE(prefs->SetInt("best_small", 10));  // a write went through again
 }
 
 TEST_F(PagePrefsStoreTest, UnreadableStoredTextStartsFromNone) {
