@@ -1,7 +1,7 @@
 # The browser build (emcmake, from scripts/web.sh): the libraries come from the prefixes that script
 # builds from Debian's sources and passes in CMAKE_FIND_ROOT_PATH; nothing is fetched.
 
-# libc++ 13 still has coroutines as a technical specification, and a coroutine handing over to another
+# libc++ 13 still ships coroutines as an experimental extension, and a coroutine handing over to another
 # needs WebAssembly tail calls; exceptions are caught by the engine's guards, which the browser build
 # turns off unless asked.
 add_compile_options(-fcoroutines-ts -mtail-call -fexceptions -Wno-deprecated-experimental-coroutine)
