@@ -81,6 +81,9 @@ void BM_WholeTurnFromDropToPlay(benchmark::State& state) {
     frames += game.headless().engine().frameCount - first;
   }
   state.counters["frames_per_turn"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+  // The mean cost of one frame of a turn.
+  state.counters["turn_frame"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   Log::SetStderrEnabled(true);
 }
 BENCHMARK(BM_WholeTurnFromDropToPlay)->Unit(benchmark::kMillisecond);
