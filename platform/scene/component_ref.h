@@ -12,25 +12,25 @@ class SceneObject;
 namespace scene_detail {
 SceneComponent* LookupComponent(SlotId id);
 SlotId IdOfComponent(const SceneComponent* component);
+bool IsComponentAlive(SlotId id);
 }  // namespace scene_detail
 
-// Weak handle to a component. Reads as none once the component or its object is destroyed.
+// Weak handle to a component. Reads as none once the component or its object is destroyed: the
+// pointer is handed out only while the slot still holds the component it was taken from.
 template <class T>
 class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
   explicit Ref(T* component)
-      : id_(component ? scene_detail::IdOfComponent(dynamic_cast<const SceneComponent*>(component)) : SlotId{}) {}
+      : component_(component),
+        id_(component ? scene_detail::IdOfComponent(dynamic_cast<const SceneComponent*>(component)) : SlotId{}) {}
 
+  // Through get(): converting a pointer to a component that is gone could read freed memory.
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-  Ref(const Ref<U>& other) : id_(other.id()) {}
+  Ref(const Ref<U>& other) : component_(other.get()), id_(other.id()) {}
 
-  T* get() const {
-    SceneComponent* found = scene_detail::LookupComponent(id_);
-    // dynamic_cast also serves handles to interfaces that components implement.
-    return found ? dynamic_cast<T*>(found) : nullptr;
-  }
+  T* get() const { return component_ && scene_detail::IsComponentAlive(id_) ? component_ : nullptr; }
   T* operator->() const {
     T* component = get();
     assert(component && "use of a destroyed component");
@@ -54,5 +54,6 @@ class Ref {
   }
 
  private:
+  T* component_ = nullptr;
   SlotId id_;
 };

@@ -20,7 +20,6 @@
 
 namespace {
 
-Engine* current = nullptr;
 std::mutex postMutex;
 
 std::vector<std::function<void()>>& StaticResets() {
@@ -45,8 +44,8 @@ Engine::Engine(std::unique_ptr<RealTimeClock> clock)
       mainThreadId_(std::this_thread::get_id()) {
   assert(clock_ && "the engine needs a real-time clock");
   std::lock_guard lock(postMutex);
-  assert(!current && "only one engine runs at a time");
-  current = this;
+  assert(!current_ && "only one engine runs at a time");
+  current_ = this;
 }
 
 Engine::~Engine() {
@@ -64,24 +63,17 @@ Engine::~Engine() {
   for (auto& reset : StaticResets()) reset();
   {
     std::lock_guard lock(postMutex);
-    current = nullptr;
+    current_ = nullptr;
   }
   mainThread_.Clear();
 }
 
-Engine& Engine::Current() {
-  assert(current && "no engine is running");
-  return *current;
-}
-
-bool Engine::HasCurrent() { return current != nullptr; }
-
 void Engine::PostToMainThread(std::function<void()> work) {
   std::lock_guard lock(postMutex);
-  if (current) current->mainThread_.Post(std::move(work));
+  if (current_) current_->mainThread_.Post(std::move(work));
 }
 
-bool Engine::IsMainThread() { return current && std::this_thread::get_id() == current->mainThreadId_; }
+bool Engine::IsMainThread() { return current_ && std::this_thread::get_id() == current_->mainThreadId_; }
 
 void Engine::AddLoadHook(std::function<void()> hook) { loadHooks_.push_back(std::move(hook)); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,8 +33,11 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  static Engine& Current();
-  static bool HasCurrent();
+  static Engine& Current() {
+    assert(current_ && "no engine is running");
+    return *current_;
+  }
+  static bool HasCurrent() { return current_ != nullptr; }
   // Posts work to the current engine's main thread; safe from any thread. Dropped when no engine runs.
   static void PostToMainThread(std::function<void()> work);
   static bool IsMainThread();
@@ -92,6 +96,9 @@ class Engine {
 
  private:
   void RunFixedSteps();
+
+  // Read on every handle use, so kept inline; written under the posting lock.
+  static inline Engine* current_ = nullptr;
 
   std::unique_ptr<RealTimeClock> clock_;
   std::unique_ptr<Scene> scene_;

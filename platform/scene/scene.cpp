@@ -56,6 +56,11 @@ SceneComponent* LookupComponent(SlotId id) {
 
 SlotId IdOfComponent(const SceneComponent* component) { return component ? component->id_ : SlotId{}; }
 
+bool IsComponentAlive(SlotId id) {
+  Scene* scene = CurrentSceneOrNull();
+  return scene && scene->LookupComponent(id) != nullptr;
+}
+
 SceneComponent* AddComponentTo(SlotId object, std::unique_ptr<SceneComponent> component) {
   return Scene::Current().AddComponent(object, std::move(component));
 }
@@ -87,14 +92,6 @@ void Scene::DestroyAll() {
   ProcessDestroyed();
 }
 
-Scene& Scene::Current() { return Engine::Current().scene(); }
-
-Scene::ObjectRecord* Scene::Find(SlotId id) {
-  if (!id.IsSet() || id.index >= objects_.size()) return nullptr;
-  ObjectRecord* record = objects_[id.index].get();
-  return record && record->id.serial == id.serial ? record : nullptr;
-}
-
 Scene::ObjectRecord& Scene::Get(SlotId id) {
   ObjectRecord* record = Find(id);
   assert(record && "use of a destroyed scene object");
@@ -113,21 +110,19 @@ SceneObject Scene::CreateObject(std::string_view name, SceneObject parent) {
   }
   record->id = SlotId{index, NextSceneSerial()};
   record->name = std::string(name);
+  record->transformStamp = ++transformStamps_;
   SceneObject object(record->id);
   objects_[index] = std::move(record);
   ++liveObjects_;
   if (parent) {
     ObjectRecord& parentRecord = Get(parent.id());
-    Get(object.id()).parent = parent;
+    ObjectRecord& created = Get(object.id());
+    created.parent = parent;
+    created.activeInHierarchy = parentRecord.activeInHierarchy;
     parentRecord.children.push_back(object);
   }
+  ++structureVersion_;
   return object;
-}
-
-SceneComponent* Scene::LookupComponent(SlotId id) const {
-  if (!id.IsSet() || id.index >= componentSlots_.size()) return nullptr;
-  const ComponentSlot& slot = componentSlots_[id.index];
-  return slot.serial == id.serial ? slot.component : nullptr;
 }
 
 SceneComponent* Scene::AddComponent(SlotId object, std::unique_ptr<SceneComponent> component) {
@@ -145,7 +140,9 @@ SceneComponent* Scene::AddComponent(SlotId object, std::unique_ptr<SceneComponen
   raw->object_ = SceneObject(object);
   componentSlots_[index] = {raw, raw->id_.serial};
   componentOrder_.push_back(raw->id_);
+  raw->hooks_ = raw->FrameHooks();
   record.components.push_back(std::move(component));
+  RefreshListing(*raw);
   if (loading_ == 0 && IsActiveInHierarchy(object)) Activate(*raw);
   return raw;
 }
@@ -153,15 +150,62 @@ SceneComponent* Scene::AddComponent(SlotId object, std::unique_ptr<SceneComponen
 void Scene::RemoveComponent(SceneComponent* component) {
   if (!component || component->removed_) return;
   component->removed_ = true;
+  RefreshListing(*component);
   StopRoutinesOf(*component);
   pendingRemoval_.push_back(component);
 }
 
-bool Scene::IsActiveInHierarchy(SlotId id) {
-  for (ObjectRecord* record = Find(id); record; record = Find(record->parent.id())) {
-    if (!record->activeSelf) return false;
+namespace {
+
+void InsertBySerial(std::vector<SlotId>& list, SlotId id) {
+  auto at = std::lower_bound(list.begin(), list.end(), id,
+                             [](SlotId a, SlotId b) { return a.serial < b.serial; });
+  list.insert(at, id);
+}
+
+void EraseBySerial(std::vector<SlotId>& list, SlotId id) {
+  auto at = std::lower_bound(list.begin(), list.end(), id,
+                             [](SlotId a, SlotId b) { return a.serial < b.serial; });
+  if (at != list.end() && at->serial == id.serial) list.erase(at);
+}
+
+}  // namespace
+
+void Scene::RefreshListing(SceneComponent& component) {
+  ++structureVersion_;
+  const bool wanted = !component.removed_ && component.enabled_ && IsActiveInHierarchy(component.object_.id());
+  if (wanted == component.listed_) return;
+  if (!wanted) {
+    Unlist(component);
+    return;
   }
-  return Find(id) != nullptr;
+  component.listed_ = true;
+  if (component.hooks_ & scene_detail::kUpdateHook) InsertBySerial(updateList_, component.id_);
+  if (component.hooks_ & scene_detail::kFixedUpdateHook) InsertBySerial(fixedUpdateList_, component.id_);
+}
+
+void Scene::Unlist(SceneComponent& component) {
+  if (!component.listed_) return;
+  component.listed_ = false;
+  if (component.hooks_ & scene_detail::kUpdateHook) EraseBySerial(updateList_, component.id_);
+  if (component.hooks_ & scene_detail::kFixedUpdateHook) EraseBySerial(fixedUpdateList_, component.id_);
+}
+
+// Hooks run from here may change activity anywhere below, so the whole subtree is settled first.
+void Scene::RefreshActiveTree(ObjectRecord& record) {
+  const ObjectRecord* parent = Find(record.parent.id());
+  record.activeInHierarchy = record.activeSelf && (!parent || parent->activeInHierarchy);
+  for (auto& component : record.components) RefreshListing(*component);
+  for (const SceneObject& child : record.children) {
+    if (ObjectRecord* c = Find(child.id())) RefreshActiveTree(*c);
+  }
+}
+
+void Scene::MarkTransformChanged(ObjectRecord& record) {
+  record.transformStamp = ++transformStamps_;
+  for (const SceneObject& child : record.children) {
+    if (ObjectRecord* c = Find(child.id())) MarkTransformChanged(*c);
+  }
 }
 
 void Scene::Activate(SceneComponent& component) {
@@ -210,6 +254,7 @@ void Scene::SetActive(SceneObject object, bool active) {
   if (record.activeSelf == active) return;
   if (active) {
     record.activeSelf = true;
+    RefreshActiveTree(record);
     ActivateTree(object.id());
     return;
   }
@@ -221,6 +266,7 @@ void Scene::SetActive(SceneObject object, bool active) {
   };
   collect(object.id());
   record.activeSelf = false;
+  RefreshActiveTree(record);
   for (SlotId id : wasActive) DeactivateTree(id);
 }
 
@@ -238,10 +284,13 @@ void Scene::SetParent(SceneObject object, SceneObject parent, bool worldPosition
   }
   record.parent = parent;
   if (parent) Get(parent.id()).children.push_back(object);
+  MarkTransformChanged(record);
+  RefreshActiveTree(record);
   if (worldPositionStays) {
     object.SetPosition(worldPosition);
     Vec3 parentEuler = parent ? parent.eulerAngles() : Vec3{};
     record.localEuler = worldEuler - parentEuler;
+    MarkTransformChanged(record);
   }
   bool isActive = IsActiveInHierarchy(object.id());
   if (!wasActive && isActive) ActivateTree(object.id());
@@ -275,6 +324,8 @@ void Scene::ReleaseComponent(SceneComponent& component) {
     component.OnDisable();
   }
   if (component.awoken_) component.OnDestroy();
+  Unlist(component);
+  ++structureVersion_;
   ComponentSlot& slot = componentSlots_[component.id_.index];
   slot = {};
   freeComponents_.push_back(component.id_.index);
@@ -397,16 +448,35 @@ void RunOnActive(Scene& scene, std::vector<SlotId>& order, Hook hook) {
 
 }  // namespace
 
+// The list may change under the hooks; the walk goes on after the serial it visited last, so a
+// component is visited at most once and in order, as a walk over all components would.
+template <class Hook>
+void Scene::RunListed(const std::vector<SlotId>& list, Hook hook) {
+  std::size_t i = 0;
+  while (i < list.size()) {
+    const SlotId id = list[i];
+    SceneComponent* component = LookupComponent(id);
+    if (component && !component->removed_ && component->started_ && component->enabled_) {
+      const ObjectRecord* record = Find(component->object_.id());
+      if (record && !record->destroying && record->activeInHierarchy) hook(*component);
+    }
+    if (i < list.size() && list[i].serial == id.serial) {
+      ++i;
+    } else {
+      i = static_cast<std::size_t>(
+          std::upper_bound(list.begin(), list.end(), id.serial,
+                           [](std::uint64_t serial, SlotId entry) { return serial < entry.serial; }) -
+          list.begin());
+    }
+  }
+}
+
 void Scene::RunUpdate() {
-  RunOnActive(*this, componentOrder_, [](SceneComponent& c) {
-    if (c.started_) c.Update();
-  });
+  RunListed(updateList_, [](SceneComponent& c) { c.Update(); });
 }
 
 void Scene::RunFixedUpdate() {
-  RunOnActive(*this, componentOrder_, [](SceneComponent& c) {
-    if (c.started_) c.FixedUpdate();
-  });
+  RunListed(fixedUpdateList_, [](SceneComponent& c) { c.FixedUpdate(); });
 }
 
 void Scene::RunFocus(bool hasFocus) {
@@ -427,6 +497,7 @@ SceneObject Scene::Instantiate(SceneObject original, SceneObject parent) {
     ObjectRecord& record = Get(copy.id());
     record.localPosition = original.position();
     record.localEuler = original.eulerAngles();
+    MarkTransformChanged(record);
   }
   TemplateRemap remap(objects, components);
   for (auto& [from, to] : components) LookupComponent(to)->RemapReferences(remap);
@@ -447,6 +518,9 @@ void Scene::CopyTree(SlotId source, SceneObject parent, SceneObject& rootCopy,
   to.localPosition = from.localPosition;
   to.localScale = from.localScale;
   to.localEuler = from.localEuler;
+  to.transformStamp = ++transformStamps_;
+  const ObjectRecord* toParent = Find(to.parent.id());
+  to.activeInHierarchy = to.activeSelf && (!toParent || toParent->activeInHierarchy);
   objects.emplace_back(source, copy.id());
   std::vector<SceneComponent*> originals;
   for (auto& component : from.components) {

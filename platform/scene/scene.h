@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/scene/component_ref.h"
+#include "platform/scene/engine.h"
 #include "platform/core/math_types.h"
 #include "platform/scene/scene_component.h"
 #include "platform/scene/scene_ids.h"
@@ -21,11 +22,20 @@ class Scene {
     std::string tag = "Untagged";
     int layer = 0;
     bool activeSelf = true;
+    // Kept up to date on every change of activeSelf or parent below the root.
+    bool activeInHierarchy = true;
     bool persistent = false;
     bool destroying = false;
     Vec3 localPosition;
     Vec3 localScale{1, 1, 1};
     Vec3 localEuler;
+    // Bumped whenever this object's world transform may have changed (its own or an ancestor's
+    // local transform, its parent); world values cached at a stamp stay valid while it holds.
+    std::uint64_t transformStamp = 0;
+    std::uint64_t positionStamp = 0;
+    std::uint64_t eulerStamp = 0;
+    Vec3 worldPosition;
+    Vec3 worldEuler;
     SceneObject parent;
     std::vector<SceneObject> children;
     std::vector<std::unique_ptr<SceneComponent>> components;
@@ -36,21 +46,40 @@ class Scene {
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
-  static Scene& Current();
+  static Scene& Current() { return Engine::Current().scene(); }
 
-  ObjectRecord* Find(SlotId id);
+  ObjectRecord* Find(SlotId id) {
+    if (id.index >= objects_.size()) return nullptr;
+    ObjectRecord* record = objects_[id.index].get();
+    return record && id.IsSet() && record->id.serial == id.serial ? record : nullptr;
+  }
   ObjectRecord& Get(SlotId id);
 
   SceneObject CreateObject(std::string_view name, SceneObject parent);
   SceneObject Instantiate(SceneObject original, SceneObject parent);
   SceneComponent* AddComponent(SlotId object, std::unique_ptr<SceneComponent> component);
-  SceneComponent* LookupComponent(SlotId id) const;
+  SceneComponent* LookupComponent(SlotId id) const {
+    if (id.index >= componentSlots_.size()) return nullptr;
+    const ComponentSlot& slot = componentSlots_[id.index];
+    return id.IsSet() && slot.serial == id.serial ? slot.component : nullptr;
+  }
   void RemoveComponent(SceneComponent* component);
 
   void SetActive(SceneObject object, bool active);
-  bool IsActiveInHierarchy(SlotId id);
+  bool IsActiveInHierarchy(SlotId id) {
+    const ObjectRecord* record = Find(id);
+    return record && record->activeInHierarchy;
+  }
   void SetParent(SceneObject object, SceneObject parent, bool worldPositionStays);
   void MarkDestroy(SceneObject object);
+  // After a change of an object's local transform: its world transform and its descendants' are stale.
+  void MarkTransformChanged(ObjectRecord& record);
+  // After a component's enabled flag changed: the hook lists follow.
+  void RefreshListing(SceneComponent& component);
+  // Grows whenever the set of components, their activity or a tag may have changed; lookups that scan
+  // the scene (the main camera) cache their answer under it.
+  std::uint64_t structureVersion() const { return structureVersion_; }
+  void NoteStructureChange() { ++structureVersion_; }
 
   // Building a scene: Awake and OnEnable of the components added in between wait until EndLoad,
   // so authored field values are in place first.
@@ -92,6 +121,12 @@ class Scene {
     std::uint64_t serial = 0;
   };
 
+  // Hook lists: active, enabled components whose type has the hook, in creation (serial) order.
+  template <class Hook>
+  void RunListed(const std::vector<SlotId>& list, Hook hook);
+  void Unlist(SceneComponent& component);
+  void RefreshActiveTree(ObjectRecord& record);
+
   void Activate(SceneComponent& component);
   void ActivateTree(SlotId id);
   void DeactivateTree(SlotId id);
@@ -105,9 +140,13 @@ class Scene {
   std::vector<ComponentSlot> componentSlots_;
   std::vector<std::uint32_t> freeComponents_;
   std::vector<SlotId> componentOrder_;
+  std::vector<SlotId> updateList_;
+  std::vector<SlotId> fixedUpdateList_;
   std::vector<SlotId> pendingStart_;
   std::vector<SceneObject> pendingDestroy_;
   std::vector<SceneComponent*> pendingRemoval_;
   std::size_t liveObjects_ = 0;
+  std::uint64_t transformStamps_ = 0;
+  std::uint64_t structureVersion_ = 0;
   int loading_ = 0;
 };

@@ -11,7 +11,9 @@
 void SceneComponent::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (!object_ || !object_.activeInHierarchy() || !awoken_) return;
+  if (!object_) return;
+  Scene::Current().RefreshListing(*this);
+  if (!object_.activeInHierarchy() || !awoken_) return;
   if (enabled && !enabledCalled_) {
     enabledCalled_ = true;
     OnEnable();
@@ -21,7 +23,9 @@ void SceneComponent::SetEnabled(bool enabled) {
   }
 }
 
-bool SceneComponent::isActiveAndEnabled() const { return enabled_ && object_ && object_.activeInHierarchy(); }
+bool SceneComponent::isActiveAndEnabled() const {
+  return enabled_ && Engine::HasCurrent() && Scene::Current().IsActiveInHierarchy(object_.id());
+}
 
 RoutineHandle SceneComponent::StartRoutine(FrameRoutine routine) {
   if (!object_ || !object_.activeInHierarchy() || object_.isDestroying()) {

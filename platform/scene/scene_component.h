@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/scene/component_ref.h"
@@ -16,6 +17,30 @@ struct RoutineHandle {
   explicit operator bool() const { return serial != 0; }
   friend bool operator==(RoutineHandle a, RoutineHandle b) = default;
 };
+
+namespace scene_detail {
+
+enum FrameHook : unsigned { kUpdateHook = 1, kFixedUpdateHook = 2, kAllFrameHooks = 3 };
+
+// Whether T declares its own Update / FixedUpdate (or inherits one from a base below SceneComponent).
+// A hook T hides from us is taken as present.
+template <class T, class Hooked>
+constexpr unsigned FrameHooksOf() {
+  unsigned hooks = 0;
+  if constexpr (requires { &T::Update; }) {
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Hooked::*)()>) hooks |= kUpdateHook;
+  } else {
+    hooks |= kUpdateHook;
+  }
+  if constexpr (requires { &T::FixedUpdate; }) {
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Hooked::*)()>) hooks |= kFixedUpdateHook;
+  } else {
+    hooks |= kFixedUpdateHook;
+  }
+  return hooks;
+}
+
+}  // namespace scene_detail
 
 // A script attached to a scene object. The engine calls the hooks below; see DESIGN.md for the frame order.
 class SceneComponent {
@@ -55,6 +80,8 @@ class SceneComponent {
   // those pointing into the copied template point into the copy. Use the Component<> base for both.
   virtual std::unique_ptr<SceneComponent> CloneComponent() const;
   virtual void RemapReferences(ReferenceRemap& /*remap*/) {}
+  // Which per-frame hooks this type has, so that the scene lists only those; Component<> works it out.
+  virtual unsigned FrameHooks() const { return scene_detail::kAllFrameHooks; }
 
  private:
   friend class Scene;
@@ -65,6 +92,8 @@ class SceneComponent {
   bool started_ = false;
   bool enabledCalled_ = false;
   bool removed_ = false;
+  bool listed_ = false;
+  unsigned hooks_ = 0;
 
   friend SlotId scene_detail::IdOfComponent(const SceneComponent*);
 };
@@ -77,6 +106,7 @@ class Component : public Base {
   std::unique_ptr<SceneComponent> CloneComponent() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }
+  unsigned FrameHooks() const override { return scene_detail::FrameHooksOf<Derived, SceneComponent>(); }
 };
 
 // Given to RemapReferences while a template is copied: maps handles into the template onto the copies.

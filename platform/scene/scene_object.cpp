@@ -38,7 +38,10 @@ SceneObject SceneObject::FindByName(std::string_view name) {
 const std::string& SceneObject::name() const { return RecordOf(id_).name; }
 void SceneObject::SetName(std::string_view name) const { RecordOf(id_).name = std::string(name); }
 const std::string& SceneObject::tag() const { return RecordOf(id_).tag; }
-void SceneObject::SetTag(std::string_view tag) const { RecordOf(id_).tag = std::string(tag); }
+void SceneObject::SetTag(std::string_view tag) const {
+  RecordOf(id_).tag = std::string(tag);
+  Scene::Current().NoteStructureChange();
+}
 int SceneObject::layer() const { return RecordOf(id_).layer; }
 void SceneObject::SetLayer(int layer) const { RecordOf(id_).layer = layer; }
 
@@ -62,27 +65,51 @@ Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
           divide(rotated.z, record.localScale.z)};
 }
 
+// World values are computed the same way whether cached or not, so a cached value is the same number.
 Vec3 SceneObject::position() const {
-  const Scene::ObjectRecord& record = RecordOf(id_);
-  return record.parent ? record.parent.TransformPoint(record.localPosition) : record.localPosition;
+  Scene::ObjectRecord& record = RecordOf(id_);
+  if (record.positionStamp != record.transformStamp) {
+    record.worldPosition = record.parent ? record.parent.TransformPoint(record.localPosition) : record.localPosition;
+    record.positionStamp = record.transformStamp;
+  }
+  return record.worldPosition;
 }
 
 void SceneObject::SetPosition(Vec3 position) const {
   Scene::ObjectRecord& record = RecordOf(id_);
   record.localPosition = record.parent ? record.parent.InverseTransformPoint(position) : position;
+  Scene::Current().MarkTransformChanged(record);
 }
 
 Vec3 SceneObject::localPosition() const { return RecordOf(id_).localPosition; }
-void SceneObject::SetLocalPosition(Vec3 position) const { RecordOf(id_).localPosition = position; }
+void SceneObject::SetLocalPosition(Vec3 position) const {
+  Scene::ObjectRecord& record = RecordOf(id_);
+  record.localPosition = position;
+  Scene::Current().MarkTransformChanged(record);
+}
 Vec3 SceneObject::localScale() const { return RecordOf(id_).localScale; }
-void SceneObject::SetLocalScale(Vec3 scale) const { RecordOf(id_).localScale = scale; }
+void SceneObject::SetLocalScale(Vec3 scale) const {
+  Scene::ObjectRecord& record = RecordOf(id_);
+  record.localScale = scale;
+  Scene::Current().MarkTransformChanged(record);
+}
 Vec3 SceneObject::localEulerAngles() const { return RecordOf(id_).localEuler; }
-void SceneObject::SetLocalEulerAngles(Vec3 degrees) const { RecordOf(id_).localEuler = degrees; }
+void SceneObject::SetLocalEulerAngles(Vec3 degrees) const {
+  Scene::ObjectRecord& record = RecordOf(id_);
+  record.localEuler = degrees;
+  Scene::Current().MarkTransformChanged(record);
+}
 
 Vec3 SceneObject::eulerAngles() const {
-  const Scene::ObjectRecord& record = RecordOf(id_);
-  return record.parent ? record.parent.eulerAngles() + record.localEuler : record.localEuler;
+  Scene::ObjectRecord& record = RecordOf(id_);
+  if (record.eulerStamp != record.transformStamp) {
+    record.worldEuler = record.parent ? record.parent.eulerAngles() + record.localEuler : record.localEuler;
+    record.eulerStamp = record.transformStamp;
+  }
+  return record.worldEuler;
 }
+
+std::uint64_t SceneObject::transformStamp() const { return RecordOf(id_).transformStamp; }
 
 SceneObject SceneObject::parent() const {
   SceneObject parent = RecordOf(id_).parent;

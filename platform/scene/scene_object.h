@@ -62,6 +62,8 @@ class SceneObject {
   Vec3 eulerAngles() const;
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
+  // Changes whenever the world transform may have changed; equal stamps mean an unchanged transform.
+  std::uint64_t transformStamp() const;
 
   SceneObject parent() const;
   void SetParent(SceneObject parent, bool worldPositionStays = true) const;
