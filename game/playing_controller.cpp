@@ -273,13 +273,14 @@ void PlayingController::SelectedAndDragBlock() {
   Camera* camera = Camera::main();
   if (!camera) return;
   const Vec3 p = camera->ScreenToWorldPoint(Input::mousePosition());
-  const Ref<BoxCollider2D> hit = Physics2D::OverlapPoint(p.xy(), kDefaultLayerMask);
   BoosterController& booster = *BoosterController::instance;
   DropHeldBlockBeingDestroyed();
   if (Input::touchCount() > 1) return;
 
   if (Input::GetMouseButtonDown(0)) {
     if (selectedBlock || currentGameState != GameState::PLAY) return;
+    // Only a press picks a block, so only a press asks the physics world.
+    const Ref<BoxCollider2D> hit = Physics2D::OverlapPoint(p.xy(), kDefaultLayerMask);
     const SceneObject box = hit ? hit->gameObject() : SceneObject();
     // A box's grandparent is its block; a block on its way out is no longer there for the player.
     const bool onBoard = box && box.CompareTag("Block") && box.position().y >= 0;

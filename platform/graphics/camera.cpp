@@ -37,10 +37,25 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
           world.z - eye.z};
 }
 
+// The answer depends only on which cameras exist, are active and enabled, and their tags, all of which
+// move the scene's structure version; between changes the found camera is reused.
 Camera* Camera::main() {
+  struct Cached {
+    std::uint64_t version = 0;
+    Ref<Camera> camera;
+    bool valid = false;
+  };
+  static Cached cached;
+  static const bool registered = [] {
+    Engine::RegisterStaticReset([] { cached = {}; });
+    return true;
+  }();
+  (void)registered;
+  Scene& scene = Engine::Current().scene();
+  if (cached.valid && cached.version == scene.structureVersion()) return cached.camera.get();
   Camera* tagged = nullptr;
   Camera* any = nullptr;
-  Engine::Current().scene().ForEachComponent([&](SceneComponent& component) {
+  scene.ForEachComponent([&](SceneComponent& component) {
     if (tagged) return;
     auto* camera = dynamic_cast<Camera*>(&component);
     if (!camera || !camera->isActiveAndEnabled()) return;
@@ -50,5 +65,7 @@ Camera* Camera::main() {
       any = camera;
     }
   });
-  return tagged ? tagged : any;
+  Camera* found = tagged ? tagged : any;
+  cached = {scene.structureVersion(), Ref<Camera>(found), true};
+  return found;
 }

@@ -99,6 +99,7 @@ struct BodyRecord {
   SceneObject object;
   b2Body* body = nullptr;  // owned by the world
   Pose synced;             // the object's pose when last pushed to (or taken from) the body
+  std::uint64_t syncedStamp = 0;  // the object's transform stamp when `synced` was read from it
   RigidbodyType2D type = RigidbodyType2D::Static;
   float mass = 1;
   bool massDirty = true;
@@ -122,6 +123,7 @@ struct ColliderRecord {
   Vec2 offset;
   bool isTrigger = false;
   Quad quad{};
+  std::uint64_t stamp = 0;  // the object's transform stamp when `frame` was read from it
 };
 
 class PointQuery final : public b2QueryCallback {
@@ -236,6 +238,13 @@ struct Physics2D::Impl {
   }
 
   // Someone moved the object (a tween, game code): the body jumps there.
+  static void SyncPose(BodyRecord& record) {
+    const std::uint64_t stamp = record.object.transformStamp();
+    if (stamp == record.syncedStamp) return;
+    record.syncedStamp = stamp;
+    SyncPose(record, PoseOf(record.object));
+  }
+
   static void SyncPose(BodyRecord& record, const Pose& pose) {
     if (pose == record.synced) return;
     record.synced = pose;
@@ -245,6 +254,15 @@ struct Physics2D::Impl {
 
   void SyncCollider(ColliderRecord& collider) {
     const BoxCollider2D& component = *collider.component;
+    // An object that did not move has the frame it had at its last sync; only the box's own
+    // settings or its carrier can have changed.
+    const std::uint64_t stamp = collider.object.transformStamp();
+    if (collider.shaped && stamp == collider.stamp && collider.carrier->synced == collider.carrierPose &&
+        component.size == collider.size && component.offset == collider.offset &&
+        component.isTrigger == collider.isTrigger) {
+      return;
+    }
+    collider.stamp = stamp;
     const Frame frame = FrameOf(collider.object);
     if (collider.ownBody) SyncPose(*collider.ownBody, frame.pose());
     const Pose& carrierPose = collider.carrier->synced;
@@ -306,7 +324,7 @@ struct Physics2D::Impl {
     ResolveCarriers();
     for (auto& [serial, body] : bodies) {
       SyncSettings(*body);
-      SyncPose(*body, PoseOf(body->object));
+      SyncPose(*body);
     }
     for (auto& [serial, collider] : colliders) SyncCollider(*collider);
     for (auto& [serial, body] : bodies) {
@@ -329,6 +347,7 @@ struct Physics2D::Impl {
       object.SetLocalEulerAngles({local.x, local.y, angle * kDegreesPerRadian - parentDegrees});
     }
     record.synced = PoseOf(object);
+    record.syncedStamp = object.transformStamp();
   }
 
   void Step(double seconds) {
@@ -390,6 +409,7 @@ void Physics2D::AddBody(Rigidbody2D& component) {
   record->type = component.bodyType;
   record->mass = component.mass;
   record->synced = PoseOf(record->object);
+  record->syncedStamp = record->object.transformStamp();
   record->body = impl_->CreateBody(ToBox2D(record->type), record->synced, component.gravityScale);
   const bool added = impl_->bodies.emplace(SerialOf(component), std::move(record)).second;
   assert(added && "a rigid body registered twice");
