@@ -7,6 +7,7 @@ namespace {
 struct AudioLogState {
   std::vector<AudioLog::OneShot> oneShots;
   AudioLog::Listener listener;
+  std::size_t capacity = AudioLog::kDefaultCapacity;
 };
 
 AudioLogState& State() {
@@ -23,6 +24,10 @@ AudioLogState& State() {
 
 void AudioLog::RecordOneShot(const std::string& clip, float volume) {
   AudioLogState& state = State();
+  if (state.oneShots.size() >= state.capacity) {
+    state.oneShots.erase(state.oneShots.begin(),
+                         state.oneShots.begin() + static_cast<std::ptrdiff_t>(state.oneShots.size() - state.capacity + 1));
+  }
   state.oneShots.push_back({clip, volume});
   if (state.listener) state.listener(clip, volume);
 }
@@ -30,5 +35,14 @@ void AudioLog::RecordOneShot(const std::string& clip, float volume) {
 const std::vector<AudioLog::OneShot>& AudioLog::oneShots() { return State().oneShots; }
 
 void AudioLog::Clear() { State().oneShots.clear(); }
+
+void AudioLog::SetCapacity(std::size_t capacity) {
+  AudioLogState& state = State();
+  state.capacity = capacity == 0 ? 1 : capacity;
+  if (state.oneShots.size() > state.capacity) {
+    state.oneShots.erase(state.oneShots.begin(),
+                         state.oneShots.begin() + static_cast<std::ptrdiff_t>(state.oneShots.size() - state.capacity));
+  }
+}
 
 void AudioLog::SetListener(Listener listener) { State().listener = std::move(listener); }

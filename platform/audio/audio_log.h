@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
-// Every one-shot played in this process, with the volume it was heard at, for the sim runner's trace and
-// for tests. Main thread only; cleared when an engine shuts down.
+// The latest one-shots played in this process (a ring of `capacity` entries, oldest first), with the volume
+// each was heard at, for tests; the sim runner's trace hears every one as it plays through the listener.
+// Main thread only; cleared, and the capacity reset, when an engine shuts down.
 class AudioLog {
  public:
   struct OneShot {
@@ -15,8 +17,12 @@ class AudioLog {
   using Listener = std::function<void(const std::string& clip, float volume)>;
 
   static void RecordOneShot(const std::string& clip, float volume);
+  static constexpr std::size_t kDefaultCapacity = 256;
+
   static const std::vector<OneShot>& oneShots();
   static void Clear();
+  // Keeps at most `capacity` entries (at least one), dropping the oldest.
+  static void SetCapacity(std::size_t capacity);
   // Called for each one-shot as it plays; one listener at a time (none to remove it).
   static void SetListener(Listener listener);
 };

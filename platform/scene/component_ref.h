@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstddef>
+#include <cstdlib>
 #include <type_traits>
 
 #include "platform/scene/scene_ids.h"
@@ -31,9 +32,13 @@ class Ref {
   Ref(const Ref<U>& other) : component_(other.get()), id_(other.id()) {}
 
   T* get() const { return component_ && scene_detail::IsComponentAlive(id_) ? component_ : nullptr; }
+  // Use of a destroyed component is a programmer's mistake: it stops the program, in every build.
   T* operator->() const {
     T* component = get();
-    assert(component && "use of a destroyed component");
+    if (!component) {
+      assert(false && "use of a destroyed component");
+      std::abort();
+    }
     return component;
   }
   T& operator*() const { return *operator->(); }

@@ -44,7 +44,14 @@ void SimulatedFirebaseAnalytics::Record(SimLoggedEvent event) {
     eventFile_ << EventLine(event).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     eventFile_.flush();
   }
+  while (events_.size() >= eventCapacity_) events_.pop_front();
   events_.push_back(std::move(event));
+}
+
+void SimulatedFirebaseAnalytics::SetEventCapacity(std::size_t capacity) {
+  std::lock_guard lock(mutex_);
+  eventCapacity_ = capacity == 0 ? 1 : capacity;
+  while (events_.size() > eventCapacity_) events_.pop_front();
 }
 
 void SimulatedFirebaseAnalytics::SetUserProperty(const std::string& name, const std::string& value) {
@@ -76,7 +83,7 @@ void SimulatedFirebaseAnalytics::SetLogEventError(std::optional<std::string> mes
 
 std::vector<SimLoggedEvent> SimulatedFirebaseAnalytics::Events() const {
   std::lock_guard lock(mutex_);
-  return events_;
+  return {events_.begin(), events_.end()};
 }
 
 std::map<std::string, std::string> SimulatedFirebaseAnalytics::UserProperties() const {

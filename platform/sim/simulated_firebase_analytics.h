@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,8 +22,9 @@ struct SimLoggedEvent {
   const firebase::analytics::Parameter* Find(std::string_view parameterName) const;
 };
 
-// Firebase Analytics that keeps every collected event with its typed parameters for tests to read and,
-// on the desktop, appends each as one JSON line to a file for a developer to watch. Events logged while
+// Firebase Analytics that keeps the latest collected events (a ring of `eventCapacity`, oldest first) with
+// their typed parameters for tests to read and, on the desktop, appends each as one JSON line to a file
+// for a developer to watch. Events logged while
 // collection is off are dropped, like the service does. Thread-safe.
 class SimulatedFirebaseAnalytics final : public firebase::analytics::AnalyticsSdk {
  public:
@@ -35,6 +38,9 @@ class SimulatedFirebaseAnalytics final : public firebase::analytics::AnalyticsSd
   // Makes LogEvent raise std::runtime_error with this message (none: log normally again).
   void SetLogEventError(std::optional<std::string> message);
 
+  static constexpr std::size_t kDefaultEventCapacity = 1024;
+  // Keeps at most `capacity` events (at least one), dropping the oldest.
+  void SetEventCapacity(std::size_t capacity);
   std::vector<SimLoggedEvent> Events() const;
   std::map<std::string, std::string> UserProperties() const;
   bool IsCollectionEnabled() const;
@@ -46,7 +52,8 @@ class SimulatedFirebaseAnalytics final : public firebase::analytics::AnalyticsSd
   void Record(SimLoggedEvent event);
 
   mutable std::mutex mutex_;
-  std::vector<SimLoggedEvent> events_;
+  std::deque<SimLoggedEvent> events_;
+  std::size_t eventCapacity_ = kDefaultEventCapacity;
   std::map<std::string, std::string> userProperties_;
   bool collectionEnabled_ = true;
   std::vector<bool> collectionSwitches_;

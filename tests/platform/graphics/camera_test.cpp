@@ -88,6 +88,26 @@ TEST_F(CameraTest, MainIsTheFirstActiveTaggedCameraElseAnyActiveCamera) {
   EXPECT_EQ(Camera::main(), hidden.get()) << "the first tagged one in creation order";
 }
 
+TEST_F(CameraTest, MainFollowsTagsActivityAndDestructionAfterItWasFound) {
+  Ref<Camera> first = MakeCamera("first", {}, 5);
+  Ref<Camera> second = MakeCamera("second", {}, 5);
+  second->gameObject().SetTag("MainCamera");
+  EXPECT_EQ(Camera::main(), second.get());
+  second->gameObject().SetTag("Untagged");
+  EXPECT_EQ(Camera::main(), first.get());
+  second->gameObject().SetTag("MainCamera");
+  SceneObject off = SceneObject::Create("off");
+  off.SetActive(false);
+  EXPECT_EQ(Camera::main(), second.get());
+  second->gameObject().SetParent(off);
+  EXPECT_EQ(Camera::main(), first.get()) << "moved under an inactive object";
+  first->gameObject().Destroy();
+  headless.Step();
+  EXPECT_EQ(Camera::main(), nullptr);
+  Ref<Camera> third = MakeCamera("third", {}, 5);
+  EXPECT_EQ(Camera::main(), third.get());
+}
+
 TEST_F(CameraTest, HeadlessPointerAtAWorldPointReadsBackThroughTheMainCamera) {
   SetScreen(1080, 2340);
   Ref<Camera> camera = MakeCamera("cam", {3.5f, 4.2f, -10}, 8);

@@ -166,6 +166,18 @@ TEST_F(AudioSourceTest, OneShotsAreRecordedAtTheVolumeTheyAreHeardAt) {
   EXPECT_EQ(AudioLog::oneShots()[1].clip, "combo_3");
 }
 
+TEST_F(AudioSourceTest, TheLogKeepsTheLatestOneShotsWhileTheListenerHearsEveryOne) {
+  Ref<AudioSource> channel = SceneObject::Create("sound").AddComponent<AudioSource>();
+  int heard = 0;
+  AudioLog::SetListener([&](const std::string&, float) { ++heard; });
+  AudioLog::SetCapacity(2);
+  for (const char* clip : {"place", "miss", "broken"}) channel->PlayOneShot(ClipId(clip));
+  EXPECT_EQ(heard, 3);
+  ASSERT_EQ(AudioLog::oneShots().size(), 2u);
+  EXPECT_EQ(AudioLog::oneShots()[0].clip, "miss");
+  EXPECT_EQ(AudioLog::oneShots()[1].clip, "broken");
+}
+
 TEST_F(AudioSourceTest, HiddenChannelPlaysNothing) {
   SceneObject object = SceneObject::Create("sound");
   Ref<AudioSource> channel = object.AddComponent<AudioSource>();

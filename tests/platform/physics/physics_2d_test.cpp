@@ -113,6 +113,25 @@ TEST_F(Physics2DTest, ABoxMovedByItsTransformIsFoundThereInTheSameFrame) {
   EXPECT_EQ(Hit({4.4f, 2}), box->gameObject()) << "a new size counts too";
 }
 
+TEST_F(Physics2DTest, ABoxFollowsItsAncestorsAndANewParentWithoutMovingItself) {
+  SceneObject top = SceneObject::Create("top");
+  SceneObject middle = SceneObject::Create("middle", top);
+  Ref<BoxCollider2D> box = MakeBox("box", {2, 0, 0}, {1, 1}, middle);
+  EXPECT_EQ(Hit({2, 0}), box->gameObject());
+  headless.Step(2);
+  top.SetLocalEulerAngles({0, 0, 90});
+  EXPECT_FALSE(Hit({2, 0}));
+  EXPECT_EQ(Hit({0, 2}), box->gameObject()) << "a rotated grandparent";
+  middle.SetLocalScale({2, 2, 1});
+  EXPECT_EQ(Hit({0, 4}), box->gameObject()) << "a scaled parent";
+  SceneObject elsewhere = SceneObject::Create("elsewhere");
+  elsewhere.SetPosition({-6, -6, 0});
+  box->gameObject().SetParent(elsewhere, false);
+  headless.Step(2);
+  EXPECT_FALSE(Hit({0, 4}));
+  EXPECT_EQ(Hit({-4, -6}), box->gameObject()) << "a new parent";
+}
+
 TEST_F(Physics2DTest, LayerMaskSelectsByTheObjectLayer) {
   Ref<BoxCollider2D> box = MakeBox("box", {0, 0, 0});
   box->gameObject().SetLayer(5);

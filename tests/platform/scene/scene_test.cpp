@@ -173,6 +173,58 @@ TEST_F(SceneTest, TransformComposesParentTranslationRotationAndScale) {
   EXPECT_EQ(parent.childCount(), 0);
 }
 
+TEST_F(SceneTest, WorldTransformAndActivityFollowEveryAncestorChange) {
+  SceneObject top = SceneObject::Create("top");
+  SceneObject middle = SceneObject::Create("middle", top);
+  SceneObject leaf = SceneObject::Create("leaf", middle);
+  leaf.SetLocalPosition({1, 0, 0});
+  EXPECT_NEAR(leaf.position().x, 1, 1e-5);
+  EXPECT_NEAR(leaf.eulerAngles().z, 0, 1e-5);
+
+  top.SetLocalEulerAngles({0, 0, 90});
+  EXPECT_NEAR(leaf.position().y, 1, 1e-5) << "a rotated grandparent turns the cached position";
+  EXPECT_NEAR(leaf.eulerAngles().z, 90, 1e-5);
+  middle.SetLocalScale({3, 3, 1});
+  EXPECT_NEAR(leaf.position().y, 3, 1e-5);
+  top.SetPosition({10, 0, 0});
+  EXPECT_NEAR(leaf.position().x, 10, 1e-5);
+
+  SceneObject other = SceneObject::Create("other");
+  other.SetPosition({0, 5, 0});
+  other.SetActive(false);
+  middle.SetParent(other, false);
+  EXPECT_NEAR(leaf.position().x, 3, 1e-5) << "a new parent";
+  EXPECT_NEAR(leaf.position().y, 5, 1e-5);
+  EXPECT_NEAR(leaf.eulerAngles().z, 0, 1e-5);
+  EXPECT_FALSE(leaf.activeInHierarchy());
+  other.SetActive(true);
+  EXPECT_TRUE(leaf.activeInHierarchy());
+  middle.SetActive(false);
+  EXPECT_FALSE(leaf.activeInHierarchy());
+  EXPECT_TRUE(other.activeInHierarchy());
+
+  SceneObject copy = SceneObject::Instantiate(other);
+  EXPECT_FALSE(copy.Find("middle/leaf").activeInHierarchy()) << "copies take the activity of their parts";
+  EXPECT_TRUE(copy.activeInHierarchy());
+}
+
+TEST_F(SceneTest, AHandleToAComponentWhoseSlotWasReusedReadsAsNone) {
+  SceneObject object = SceneObject::Create("o");
+  Ref<Recorder> old = object.AddComponent<Recorder>();
+  Ref<SceneComponent> asBase = old;
+  object.Destroy();
+  headless.Step();
+  Ref<Recorder> fresh = SceneObject::Create("p").AddComponent<Recorder>();
+  EXPECT_EQ(old.id().index, fresh.id().index);
+  EXPECT_FALSE(old);
+  EXPECT_EQ(old.get(), nullptr);
+  EXPECT_FALSE(asBase);
+  Ref<SceneComponent> convertedWhenStale = old;
+  EXPECT_FALSE(convertedWhenStale);
+  EXPECT_TRUE(convertedWhenStale == old);
+  EXPECT_FALSE(old == fresh);
+}
+
 TEST_F(SceneTest, FindChildByNameAndPath) {
   SceneObject root = SceneObject::Create("root");
   SceneObject a = SceneObject::Create("a", root);

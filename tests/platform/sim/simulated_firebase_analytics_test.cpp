@@ -36,6 +36,19 @@ TEST(SimulatedFirebaseAnalytics, RecordsEveryEventWithItsTypedParametersAndTheCa
   EXPECT_TRUE(events[1].parameters.empty());
 }
 
+TEST(SimulatedFirebaseAnalytics, KeepsOnlyTheLatestEventsUpToItsCapacity) {
+  SimulatedFirebaseAnalytics analytics;
+  analytics.SetEventCapacity(3);
+  for (const char* name : {"a", "b", "c", "d", "e"}) analytics.LogEvent(name);
+  std::vector<SimLoggedEvent> events = analytics.Events();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].name, "c");
+  EXPECT_EQ(events[2].name, "e");
+  analytics.SetEventCapacity(1);
+  ASSERT_EQ(analytics.Events().size(), 1u);
+  EXPECT_EQ(analytics.Events()[0].name, "e");
+}
+
 TEST(SimulatedFirebaseAnalytics, EventsLoggedWhileCollectionIsOffAreDropped) {
   SimulatedFirebaseAnalytics analytics;
   analytics.SetAnalyticsCollectionEnabled(false);
