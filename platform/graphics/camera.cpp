@@ -37,8 +37,8 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
           world.z - eye.z};
 }
 
-// The answer depends only on which cameras exist, are active and enabled, and their tags, all of which
-// move the scene's structure version; between changes the found camera is reused.
+// The answer depends only on which cameras exist, are active and enabled, and on tags, all of which
+// move the scene's structure version (cameras are watched); between changes the found camera is reused.
 Camera* Camera::main() {
   struct Cached {
     std::uint64_t version = 0;

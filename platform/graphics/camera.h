@@ -20,4 +20,6 @@ class Camera : public Component<Camera> {
 
   // The first active camera tagged "MainCamera", or the first active camera when none is tagged.
   static Camera* main();
+
+  bool WatchedByLookups() const override { return true; }
 };

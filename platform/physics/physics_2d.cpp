@@ -319,14 +319,27 @@ struct Physics2D::Impl {
     record.body->SetMassData(&data);
   }
 
-  // Bodies first: colliders are shaped in the frame of the body that carries them.
-  void Sync() {
+  // Only a dynamic body makes contacts; without one carrying a box, boxes on their own static bodies
+  // matter to point queries alone.
+  bool AnyDynamicBodyCarriesABox() const {
+    for (const auto& [serial, collider] : colliders) {
+      if (collider->carrier && !collider->ownBody && collider->carrier->type == RigidbodyType2D::Dynamic) return true;
+    }
+    return false;
+  }
+
+  // Bodies first: colliders are shaped in the frame of the body that carries them. For a step, boxes on
+  // their own static bodies wait for the next query unless a dynamic body could touch them.
+  void Sync(bool forStep = false) {
     ResolveCarriers();
     for (auto& [serial, body] : bodies) {
       SyncSettings(*body);
       SyncPose(*body);
     }
-    for (auto& [serial, collider] : colliders) SyncCollider(*collider);
+    const bool staticBoxesToo = !forStep || AnyDynamicBodyCarriesABox();
+    for (auto& [serial, collider] : colliders) {
+      if (staticBoxesToo || !collider->ownBody) SyncCollider(*collider);
+    }
     for (auto& [serial, body] : bodies) {
       if (body->massDirty) ApplyMass(*body);
     }
@@ -351,7 +364,7 @@ struct Physics2D::Impl {
   }
 
   void Step(double seconds) {
-    Sync();
+    Sync(true);
     for (auto& [serial, body] : bodies) {
       body->stepStartPosition = body->body->GetPosition();
       body->stepStartAngle = body->body->GetAngle();

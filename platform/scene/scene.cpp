@@ -92,12 +92,6 @@ void Scene::DestroyAll() {
   ProcessDestroyed();
 }
 
-Scene::ObjectRecord& Scene::Get(SlotId id) {
-  ObjectRecord* record = Find(id);
-  assert(record && "use of a destroyed scene object");
-  return *record;
-}
-
 SceneObject Scene::CreateObject(std::string_view name, SceneObject parent) {
   auto record = std::make_unique<ObjectRecord>();
   std::uint32_t index;
@@ -121,7 +115,6 @@ SceneObject Scene::CreateObject(std::string_view name, SceneObject parent) {
     created.activeInHierarchy = parentRecord.activeInHierarchy;
     parentRecord.children.push_back(object);
   }
-  ++structureVersion_;
   return object;
 }
 
@@ -141,6 +134,8 @@ SceneComponent* Scene::AddComponent(SlotId object, std::unique_ptr<SceneComponen
   componentSlots_[index] = {raw, raw->id_.serial};
   componentOrder_.push_back(raw->id_);
   raw->hooks_ = raw->FrameHooks();
+  raw->watched_ = raw->WatchedByLookups();
+  if (raw->watched_) ++structureVersion_;
   record.components.push_back(std::move(component));
   RefreshListing(*raw);
   if (loading_ == 0 && IsActiveInHierarchy(object)) Activate(*raw);
@@ -172,9 +167,9 @@ void EraseBySerial(std::vector<SlotId>& list, SlotId id) {
 }  // namespace
 
 void Scene::RefreshListing(SceneComponent& component) {
-  ++structureVersion_;
   const bool wanted = !component.removed_ && component.enabled_ && IsActiveInHierarchy(component.object_.id());
   if (wanted == component.listed_) return;
+  if (component.watched_) ++structureVersion_;
   if (!wanted) {
     Unlist(component);
     return;
@@ -325,7 +320,7 @@ void Scene::ReleaseComponent(SceneComponent& component) {
   }
   if (component.awoken_) component.OnDestroy();
   Unlist(component);
-  ++structureVersion_;
+  if (component.watched_) ++structureVersion_;
   ComponentSlot& slot = componentSlots_[component.id_.index];
   slot = {};
   freeComponents_.push_back(component.id_.index);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,7 +54,11 @@ class Scene {
     ObjectRecord* record = objects_[id.index].get();
     return record && id.IsSet() && record->id.serial == id.serial ? record : nullptr;
   }
-  ObjectRecord& Get(SlotId id);
+  ObjectRecord& Get(SlotId id) {
+    ObjectRecord* record = Find(id);
+    assert(record && "use of a destroyed scene object");
+    return *record;
+  }
 
   SceneObject CreateObject(std::string_view name, SceneObject parent);
   SceneObject Instantiate(SceneObject original, SceneObject parent);
@@ -76,8 +81,8 @@ class Scene {
   void MarkTransformChanged(ObjectRecord& record);
   // After a component's enabled flag changed: the hook lists follow.
   void RefreshListing(SceneComponent& component);
-  // Grows whenever the set of components, their activity or a tag may have changed; lookups that scan
-  // the scene (the main camera) cache their answer under it.
+  // Grows whenever a watched component (SceneComponent::WatchedByLookups) comes, goes or changes
+  // activity, or a tag changes; lookups that scan the scene (the main camera) cache their answer under it.
   std::uint64_t structureVersion() const { return structureVersion_; }
   void NoteStructureChange() { ++structureVersion_; }
 

@@ -82,6 +82,9 @@ class SceneComponent {
   virtual void RemapReferences(ReferenceRemap& /*remap*/) {}
   // Which per-frame hooks this type has, so that the scene lists only those; Component<> works it out.
   virtual unsigned FrameHooks() const { return scene_detail::kAllFrameHooks; }
+  // Components that lookups cache (the cameras) say so: the scene's structure version then moves when
+  // one comes, goes or changes activity.
+  virtual bool WatchedByLookups() const { return false; }
 
  private:
   friend class Scene;
@@ -93,6 +96,7 @@ class SceneComponent {
   bool enabledCalled_ = false;
   bool removed_ = false;
   bool listed_ = false;
+  bool watched_ = false;
   unsigned hooks_ = 0;
 
   friend SlotId scene_detail::IdOfComponent(const SceneComponent*);

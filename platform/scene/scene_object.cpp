@@ -17,6 +17,25 @@ Vec3 RotateZ(Vec3 v, float degrees) {
   return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
 
+// From the local space of `record` up to the world, one level at a time.
+Vec3 TransformUp(Scene& scene, const Scene::ObjectRecord* record, Vec3 point) {
+  for (; record; record = scene.Find(record->parent.id())) {
+    const Vec3 scaled{point.x * record->localScale.x, point.y * record->localScale.y, point.z * record->localScale.z};
+    point = RotateZ(scaled, record->localEuler.z) + record->localPosition;
+  }
+  return point;
+}
+
+// From the world down to the local space of `record`, the root's level first.
+Vec3 TransformDown(Scene& scene, const Scene::ObjectRecord& record, Vec3 world) {
+  const Scene::ObjectRecord* parent = scene.Find(record.parent.id());
+  const Vec3 inParent = parent ? TransformDown(scene, *parent, world) : world;
+  const Vec3 rotated = RotateZ(inParent - record.localPosition, -record.localEuler.z);
+  auto divide = [](float v, float s) { return s == 0 ? 0.0f : v / s; };
+  return {divide(rotated.x, record.localScale.x), divide(rotated.y, record.localScale.y),
+          divide(rotated.z, record.localScale.z)};
+}
+
 }  // namespace
 
 SceneObject SceneObject::Create(std::string_view name, SceneObject parent) {
@@ -50,35 +69,32 @@ bool SceneObject::activeInHierarchy() const { return Scene::Current().IsActiveIn
 void SceneObject::SetActive(bool active) const { Scene::Current().SetActive(*this, active); }
 
 Vec3 SceneObject::TransformPoint(Vec3 local) const {
-  const Scene::ObjectRecord& record = RecordOf(id_);
-  Vec3 scaled{local.x * record.localScale.x, local.y * record.localScale.y, local.z * record.localScale.z};
-  Vec3 inParent = RotateZ(scaled, record.localEuler.z) + record.localPosition;
-  return record.parent ? record.parent.TransformPoint(inParent) : inParent;
+  Scene& scene = Scene::Current();
+  return TransformUp(scene, &scene.Get(id_), local);
 }
 
 Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
-  const Scene::ObjectRecord& record = RecordOf(id_);
-  Vec3 inParent = record.parent ? record.parent.InverseTransformPoint(world) : world;
-  Vec3 rotated = RotateZ(inParent - record.localPosition, -record.localEuler.z);
-  auto divide = [](float v, float s) { return s == 0 ? 0.0f : v / s; };
-  return {divide(rotated.x, record.localScale.x), divide(rotated.y, record.localScale.y),
-          divide(rotated.z, record.localScale.z)};
+  Scene& scene = Scene::Current();
+  return TransformDown(scene, scene.Get(id_), world);
 }
 
 // World values are computed the same way whether cached or not, so a cached value is the same number.
 Vec3 SceneObject::position() const {
-  Scene::ObjectRecord& record = RecordOf(id_);
+  Scene& scene = Scene::Current();
+  Scene::ObjectRecord& record = scene.Get(id_);
   if (record.positionStamp != record.transformStamp) {
-    record.worldPosition = record.parent ? record.parent.TransformPoint(record.localPosition) : record.localPosition;
+    record.worldPosition = TransformUp(scene, scene.Find(record.parent.id()), record.localPosition);
     record.positionStamp = record.transformStamp;
   }
   return record.worldPosition;
 }
 
 void SceneObject::SetPosition(Vec3 position) const {
-  Scene::ObjectRecord& record = RecordOf(id_);
-  record.localPosition = record.parent ? record.parent.InverseTransformPoint(position) : position;
-  Scene::Current().MarkTransformChanged(record);
+  Scene& scene = Scene::Current();
+  Scene::ObjectRecord& record = scene.Get(id_);
+  const Scene::ObjectRecord* parent = scene.Find(record.parent.id());
+  record.localPosition = parent ? TransformDown(scene, *parent, position) : position;
+  scene.MarkTransformChanged(record);
 }
 
 Vec3 SceneObject::localPosition() const { return RecordOf(id_).localPosition; }
@@ -101,9 +117,11 @@ void SceneObject::SetLocalEulerAngles(Vec3 degrees) const {
 }
 
 Vec3 SceneObject::eulerAngles() const {
-  Scene::ObjectRecord& record = RecordOf(id_);
+  Scene& scene = Scene::Current();
+  Scene::ObjectRecord& record = scene.Get(id_);
   if (record.eulerStamp != record.transformStamp) {
-    record.worldEuler = record.parent ? record.parent.eulerAngles() + record.localEuler : record.localEuler;
+    const Scene::ObjectRecord* parent = scene.Find(record.parent.id());
+    record.worldEuler = parent ? SceneObject(parent->id).eulerAngles() + record.localEuler : record.localEuler;
     record.eulerStamp = record.transformStamp;
   }
   return record.worldEuler;
