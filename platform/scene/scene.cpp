@@ -175,6 +175,7 @@ void Scene::RefreshListing(SceneComponent& component) {
     return;
   }
   component.listed_ = true;
+  startsMayBeDue_ = true;
   if (component.hooks_ & scene_detail::kUpdateHook) InsertBySerial(updateList_, component.id_);
   if (component.hooks_ & scene_detail::kFixedUpdateHook) InsertBySerial(fixedUpdateList_, component.id_);
 }
@@ -209,6 +210,7 @@ void Scene::Activate(SceneComponent& component) {
   if (!component.awoken_) {
     component.awoken_ = true;
     pendingStart_.push_back(id);
+    startsMayBeDue_ = true;
     component.Awake();
     if (LookupComponent(id) != &component) return;
   }
@@ -412,6 +414,8 @@ void Scene::ForEachComponent(const std::function<void(SceneComponent&)>& visit) 
 }
 
 void Scene::RunStart() {
+  if (!startsMayBeDue_) return;
+  startsMayBeDue_ = false;
   std::vector<SlotId> pending;
   pending.swap(pendingStart_);
   for (SlotId id : pending) {

@@ -148,6 +148,9 @@ class Scene {
   std::vector<SlotId> updateList_;
   std::vector<SlotId> fixedUpdateList_;
   std::vector<SlotId> pendingStart_;
+  // Whether a component may have become ready to start since the last start step found none ready:
+  // one woke, or one became active and enabled. Without either the step would find the same again.
+  bool startsMayBeDue_ = false;
   std::vector<SceneObject> pendingDestroy_;
   std::vector<SceneComponent*> pendingRemoval_;
   std::size_t liveObjects_ = 0;
