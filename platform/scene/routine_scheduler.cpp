@@ -44,6 +44,7 @@ namespace {
 // Frame times add up with rounding error (60 steps of 1/60 s fall just short of 1 s); a wait must not
 // slip a whole frame because of it.
 constexpr double kClockTolerance = 1e-7;
+
 }  // namespace
 
 RoutineScheduler::~RoutineScheduler() {
@@ -93,6 +94,12 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
   return found != records_.end() && !found->second->stopRequested && !found->second->finished;
 }
 
+// Heap order for timed waits: the earliest wake time on top, ties in the order the waits began.
+bool RoutineScheduler::EarlierLast(const Timed& a, const Timed& b) {
+  if (a.wakeAt != b.wakeAt) return a.wakeAt > b.wakeAt;
+  return a.sequence > b.sequence;
+}
+
 void RoutineScheduler::Suspend(Record* record, coro::coroutine_handle<> handle, WaitKind kind, double wakeAt,
                                std::function<bool()> condition) {
   record->current = handle;
@@ -101,6 +108,45 @@ void RoutineScheduler::Suspend(Record* record, coro::coroutine_handle<> handle, 
   record->waitFrame = Engine::Current().frameCount;
   record->waitSequence = nextWaitSequence_++;
   record->condition = std::move(condition);
+  const Waiting waiting{record->waitSequence, record->serial};
+  switch (kind) {
+    case WaitKind::NextFrame:
+      nextFrame_.push_back(waiting);
+      break;
+    case WaitKind::EndOfFrame:
+      endOfFrame_.push_back(waiting);
+      break;
+    case WaitKind::Condition:
+      conditions_.push_back(waiting);
+      break;
+    case WaitKind::GameTime:
+    case WaitKind::RealTime: {
+      std::vector<Timed>& heap = kind == WaitKind::GameTime ? gameTime_ : realTime_;
+      heap.push_back({wakeAt, waiting.sequence, waiting.serial});
+      std::push_heap(heap.begin(), heap.end(), EarlierLast);
+      DropStaleTimed(heap, kind);
+      break;
+    }
+    case WaitKind::None:
+      break;
+  }
+}
+
+RoutineScheduler::Record* RoutineScheduler::Current(std::uint64_t serial, std::uint64_t sequence,
+                                                    WaitKind kind) const {
+  auto found = records_.find(serial);
+  if (found == records_.end()) return nullptr;
+  Record* record = found->second.get();
+  return record->waitSequence == sequence && record->wait == kind && !record->running ? record : nullptr;
+}
+
+// Routines stopped while they wait leave their entries behind; a heap mostly of those is rebuilt.
+void RoutineScheduler::DropStaleTimed(std::vector<Timed>& heap, WaitKind kind) {
+  if (heap.size() < 64 || heap.size() < 2 * records_.size()) return;
+  heap.erase(std::remove_if(heap.begin(), heap.end(),
+                            [&](const Timed& t) { return Current(t.serial, t.sequence, kind) == nullptr; }),
+             heap.end());
+  std::make_heap(heap.begin(), heap.end(), EarlierLast);
 }
 
 bool RoutineScheduler::OwnerCanRun(const Record& record) const {
@@ -142,39 +188,60 @@ void RoutineScheduler::Finish(Record& record) {
   }
 }
 
-void RoutineScheduler::ResumeDue(std::uint64_t frame, double gameTime, double realTime) {
-  struct Due {
-    std::uint64_t sequence;
-    std::uint64_t serial;
-    bool nextFrame;
-  };
-  std::vector<Due> due;
-  for (auto& [serial, record] : records_) {
-    if (record->running || record->waitFrame >= frame) continue;
-    bool ready = false;
-    switch (record->wait) {
-      case WaitKind::NextFrame:
-        ready = true;
-        break;
-      case WaitKind::GameTime:
-        ready = gameTime >= record->wakeAt - kClockTolerance;
-        break;
-      case WaitKind::RealTime:
-        ready = realTime >= record->wakeAt - kClockTolerance;
-        break;
-      case WaitKind::Condition:
-        ready = record->condition && record->condition();
-        break;
-      default:
-        break;
+void RoutineScheduler::TakeDueTimed(std::vector<Timed>& heap, WaitKind kind, std::uint64_t frame, double now) {
+  held_.clear();
+  while (!heap.empty() && now >= heap.front().wakeAt - kClockTolerance) {
+    std::pop_heap(heap.begin(), heap.end(), EarlierLast);
+    const Timed entry = heap.back();
+    heap.pop_back();
+    Record* record = Current(entry.serial, entry.sequence, kind);
+    if (!record) continue;
+    // A wait begun in this frame ends at the earliest in the next one.
+    if (record->waitFrame >= frame) {
+      held_.push_back(entry);
+    } else {
+      due_.push_back({entry.sequence, entry.serial, false});
     }
-    if (ready) due.push_back({record->waitSequence, serial, record->wait == WaitKind::NextFrame});
   }
-  std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
+  for (const Timed& entry : held_) {
+    heap.push_back(entry);
+    std::push_heap(heap.begin(), heap.end(), EarlierLast);
+  }
+}
+
+void RoutineScheduler::ResumeDue(std::uint64_t frame, double gameTime, double realTime) {
+  due_.clear();
+  kept_.clear();
+  for (const Waiting& entry : nextFrame_) {
+    Record* record = Current(entry.serial, entry.sequence, WaitKind::NextFrame);
+    if (!record) continue;
+    if (record->waitFrame >= frame) {
+      kept_.push_back(entry);
+    } else {
+      due_.push_back({entry.sequence, entry.serial, true});
+    }
+  }
+  nextFrame_.swap(kept_);
+  TakeDueTimed(gameTime_, WaitKind::GameTime, frame, gameTime);
+  TakeDueTimed(realTime_, WaitKind::RealTime, frame, realTime);
+  kept_.clear();
+  for (const Waiting& entry : conditions_) {
+    Record* record = Current(entry.serial, entry.sequence, WaitKind::Condition);
+    if (!record) continue;
+    if (record->waitFrame < frame && record->condition && record->condition()) {
+      due_.push_back({entry.sequence, entry.serial, false});
+    } else {
+      kept_.push_back(entry);
+    }
+  }
+  conditions_.swap(kept_);
+  if (due_.empty()) return;
+  std::sort(due_.begin(), due_.end(), [](const Due& a, const Due& b) {
     if (a.nextFrame != b.nextFrame) return a.nextFrame;
     return a.sequence < b.sequence;
   });
-  for (const Due& entry : due) {
+  // Resumed routines may begin waits of their own; those land in the lists, not in this batch.
+  for (const Due& entry : due_) {
     auto found = records_.find(entry.serial);
     if (found == records_.end()) continue;
     Record& record = *found->second;
@@ -185,23 +252,22 @@ void RoutineScheduler::ResumeDue(std::uint64_t frame, double gameTime, double re
     }
     Resume(record);
   }
+  due_.clear();
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> waiting;
-  for (auto& [serial, record] : records_) {
-    if (record->wait == WaitKind::EndOfFrame && !record->running) waiting.emplace_back(record->waitSequence, serial);
-  }
-  std::sort(waiting.begin(), waiting.end());
-  for (auto& [sequence, serial] : waiting) {
-    auto found = records_.find(serial);
-    if (found == records_.end()) continue;
-    Record& record = *found->second;
-    if (record.waitSequence != sequence) continue;
-    if (!OwnerCanRun(record)) {
-      Finish(record);
+  if (endOfFrame_.empty()) return;
+  // Waits for the end of the frame begun while these resume are for the next frame's end.
+  resuming_.clear();
+  resuming_.swap(endOfFrame_);
+  for (const Waiting& entry : resuming_) {
+    Record* record = Current(entry.serial, entry.sequence, WaitKind::EndOfFrame);
+    if (!record) continue;
+    if (!OwnerCanRun(*record)) {
+      Finish(*record);
       continue;
     }
-    Resume(record);
+    Resume(*record);
   }
+  resuming_.clear();
 }

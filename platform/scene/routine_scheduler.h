@@ -56,12 +56,45 @@ class RoutineScheduler {
 
  private:
   using Record = routine_detail::RoutineRecord;
+  using WaitKind = routine_detail::WaitKind;
+  // A wait as it was begun; it is stale once its routine ended or began another wait.
+  struct Waiting {
+    std::uint64_t sequence;
+    std::uint64_t serial;
+  };
+  struct Timed {
+    double wakeAt;
+    std::uint64_t sequence;
+    std::uint64_t serial;
+  };
+  struct Due {
+    std::uint64_t sequence;
+    std::uint64_t serial;
+    bool nextFrame;
+  };
+
+  static bool EarlierLast(const Timed& a, const Timed& b);
   void Resume(Record& record);
   void Finish(Record& record);
   bool OwnerCanRun(const Record& record) const;
+  Record* Current(std::uint64_t serial, std::uint64_t sequence, WaitKind kind) const;
+  void TakeDueTimed(std::vector<Timed>& heap, WaitKind kind, std::uint64_t frame, double now);
+  void DropStaleTimed(std::vector<Timed>& heap, WaitKind kind);
 
   std::unordered_map<std::uint64_t, std::unique_ptr<Record>> records_;
   // Routine serials by the serial of their owning component: objects that go stop their routines often.
   std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> byOwner_;
   std::uint64_t nextWaitSequence_ = 1;
+  // Waits by kind: next-frame, end-of-frame and condition waits in the order they began, timed waits in
+  // heaps by wake time, so that a frame looks only at what is due.
+  std::vector<Waiting> nextFrame_;
+  std::vector<Waiting> endOfFrame_;
+  std::vector<Waiting> conditions_;
+  std::vector<Timed> gameTime_;
+  std::vector<Timed> realTime_;
+  // Reused from frame to frame.
+  std::vector<Due> due_;
+  std::vector<Waiting> kept_;
+  std::vector<Waiting> resuming_;
+  std::vector<Timed> held_;
 };

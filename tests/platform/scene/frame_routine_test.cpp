@@ -97,6 +97,45 @@ TEST_F(FrameRoutineTest, EndOfFrameWaitBegunDuringAFrameResumesAtThatFramesEnd) 
   EXPECT_EQ(trace, (std::vector<std::string>{"update 1", "end of frame 1"}));
 }
 
+TEST_F(FrameRoutineTest, RoutinesDueTogetherResumeNextFrameWaitersFirstThenInTheOrderTheirWaitsBegan) {
+  auto waiter = [&](std::string name, float seconds) -> FrameRoutine {
+    co_await SecondsWait{seconds};
+    trace.push_back(name);
+  };
+  auto nextFrame = [&]() -> FrameRoutine {
+    co_await SecondsWait{0.04f};
+    trace.push_back("next frame wait begins");
+    co_await WaitForNextFrame{};
+    trace.push_back("next frame");
+  };
+  host->StartRoutine(waiter("later wake, earlier wait", 0.045f));
+  host->StartRoutine(waiter("timed, due with the next-frame wait", 0.06f));
+  host->StartRoutine(nextFrame());
+  host->StartRoutine(waiter("earlier wake, later wait", 0.04f));
+  headless.Step(3);
+  EXPECT_EQ(trace, (std::vector<std::string>{"later wake, earlier wait", "next frame wait begins",
+                                             "earlier wake, later wait"}));
+  trace.clear();
+  headless.Step();
+  EXPECT_EQ(trace, (std::vector<std::string>{"next frame", "timed, due with the next-frame wait"}));
+}
+
+TEST_F(FrameRoutineTest, WaitsOfStoppedRoutinesNeitherResumeNorPileUp) {
+  auto waiter = [&](float seconds) -> FrameRoutine {
+    co_await SecondsWait{seconds};
+    trace.push_back("woke");
+  };
+  for (int i = 0; i < 500; ++i) {
+    RoutineHandle handle = host->StartRoutine(waiter(1.0f + static_cast<float>(i % 7)));
+    host->StopRoutine(handle);
+  }
+  RoutineHandle kept = host->StartRoutine(waiter(0.5f));
+  headless.RunSeconds(10);
+  EXPECT_EQ(trace, (std::vector<std::string>{"woke"}));
+  EXPECT_FALSE(headless.engine().routines().IsRunning(kept));
+  EXPECT_EQ(headless.engine().routines().Count(), 0u);
+}
+
 TEST_F(FrameRoutineTest, RoutineOfADeactivatedOrDestroyedObjectNeverResumes) {
   struct Case {
     const char* name;
