@@ -20,6 +20,8 @@ class ManagerModuleT : public ManagerModule {
     tag += ']';
     return tag;
   }
+  // Modules take no per-frame hooks unless T has them, so the scene does not call them every frame.
+  unsigned FrameHooks() const override { return scene_detail::FrameHooksOf<T, SceneComponent>(); }
 };
 
 }  // namespace Velmora

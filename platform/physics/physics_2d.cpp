@@ -158,6 +158,8 @@ struct Physics2D::Impl {
   std::map<std::uint64_t, std::unique_ptr<ColliderRecord>> colliders;
   std::uint64_t enableCount = 0;
   bool carriersDirty = false;
+  // Bodies, fixtures or transforms changed since the world last stepped (its broadphase has work).
+  bool worldChanged = false;
 
   BodyRecord* FindBody(const Rigidbody2D& component) const {
     auto found = bodies.find(SerialOf(component));
@@ -170,6 +172,7 @@ struct Physics2D::Impl {
     def.position.Set(pose.position.x, pose.position.y);
     def.angle = pose.degrees / kDegreesPerRadian;
     def.gravityScale = gravityScale;
+    worldChanged = true;
     return world.CreateBody(&def);
   }
 
@@ -192,9 +195,11 @@ struct Physics2D::Impl {
       collider.carrier->body->DestroyFixture(collider.fixture);
       collider.carrier->massDirty = true;
       collider.fixture = nullptr;
+      worldChanged = true;
     }
     if (collider.ownBody) {
       world.DestroyBody(collider.ownBody->body);
+      worldChanged = true;
       collider.ownBody.reset();
     }
     collider.carrier = nullptr;
@@ -238,16 +243,17 @@ struct Physics2D::Impl {
   }
 
   // Someone moved the object (a tween, game code): the body jumps there.
-  static void SyncPose(BodyRecord& record) {
+  void SyncPose(BodyRecord& record) {
     const std::uint64_t stamp = record.object.transformStamp();
     if (stamp == record.syncedStamp) return;
     record.syncedStamp = stamp;
     SyncPose(record, PoseOf(record.object));
   }
 
-  static void SyncPose(BodyRecord& record, const Pose& pose) {
+  void SyncPose(BodyRecord& record, const Pose& pose) {
     if (pose == record.synced) return;
     record.synced = pose;
+    worldChanged = true;
     record.body->SetTransform(b2Vec2(pose.position.x, pose.position.y), pose.degrees / kDegreesPerRadian);
     if (record.body->GetType() != b2_staticBody) record.body->SetAwake(true);
   }
@@ -286,6 +292,7 @@ struct Physics2D::Impl {
       collider.carrier->body->DestroyFixture(collider.fixture);
       collider.fixture = nullptr;
       collider.carrier->massDirty = true;
+      worldChanged = true;
     }
     if (!HasArea(quad)) return;
     b2PolygonShape shape;
@@ -296,6 +303,7 @@ struct Physics2D::Impl {
     def.isSensor = collider.isTrigger;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&collider);
     collider.fixture = collider.carrier->body->CreateFixture(&def);
+    worldChanged = true;
     collider.carrier->massDirty = true;
   }
 
@@ -317,6 +325,13 @@ struct Physics2D::Impl {
     }
     data.mass = mass;
     record.body->SetMassData(&data);
+  }
+
+  bool AnyMovingBody() const {
+    for (const auto& [serial, body] : bodies) {
+      if (body->type != RigidbodyType2D::Static) return true;
+    }
+    return false;
   }
 
   // Only a dynamic body makes contacts; without one carrying a box, boxes on their own static bodies
@@ -369,6 +384,10 @@ struct Physics2D::Impl {
       body->stepStartPosition = body->body->GetPosition();
       body->stepStartAngle = body->body->GetAngle();
     }
+    // Only bodies that are not static move or touch anything; without one, and with nothing changed in
+    // the world since it last stepped, a step would leave every body and fixture as it is.
+    if (!worldChanged && !AnyMovingBody()) return;
+    worldChanged = false;
     world.Step(static_cast<float>(seconds), kVelocityIterations, kPositionIterations);
     for (auto& [serial, body] : bodies) {
       if (body->type != RigidbodyType2D::Static) WriteBack(*body);
@@ -445,6 +464,7 @@ void Physics2D::RemoveBody(Rigidbody2D& component) {
     impl_->carriersDirty = true;
   }
   impl_->world.DestroyBody(record->body);
+  impl_->worldChanged = true;
   impl_->bodies.erase(found);
 }
 

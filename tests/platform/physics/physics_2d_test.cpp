@@ -150,6 +150,16 @@ TEST_F(Physics2DTest, OverlappingBoxesGiveTheMostRecentlyEnabled) {
   EXPECT_EQ(Hit({0.75f, 0}), second->gameObject());
 }
 
+TEST_F(Physics2DTest, ADynamicBodyLandsOnAStaticBoxMovedWhileNothingElseWasInTheWorld) {
+  Ref<BoxCollider2D> ground = MakeBox("ground", {0, 0, 0}, {10, 1});
+  headless.RunSeconds(0.5);
+  ground->gameObject().SetPosition({0, -2, 0});
+  headless.RunSeconds(0.5);
+  Ref<Rigidbody2D> body = MakeBody("falling", {0, 0, 0}, 1);
+  headless.RunSeconds(3);
+  EXPECT_NEAR(body->gameObject().position().y, -1, 0.05f) << "resting on the ground's top at -1.5";
+}
+
 struct FallCase {
   std::string name;
   RigidbodyType2D type;
