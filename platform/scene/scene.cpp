@@ -65,16 +65,14 @@ SceneComponent* AddComponentTo(SlotId object, std::unique_ptr<SceneComponent> co
   return Scene::Current().AddComponent(object, std::move(component));
 }
 
-std::vector<SceneComponent*> ComponentsOf(SlotId object) {
-  std::vector<SceneComponent*> result;
+std::span<const std::unique_ptr<SceneComponent>> ComponentsOf(SlotId object) {
   Scene* scene = CurrentSceneOrNull();
   Scene::ObjectRecord* record = scene ? scene->Find(object) : nullptr;
-  if (!record) return result;
-  for (auto& component : record->components) {
-    if (!component->isRemoved()) result.push_back(component.get());
-  }
-  return result;
+  if (!record) return {};
+  return record->components;
 }
+
+bool IsRemoved(const SceneComponent* component) { return component->isRemoved(); }
 
 bool IsObjectAlive(SlotId object) {
   Scene* scene = CurrentSceneOrNull();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,7 +16,10 @@ class SceneComponent;
 
 namespace scene_detail {
 SceneComponent* AddComponentTo(SlotId object, std::unique_ptr<SceneComponent> component);
-std::vector<SceneComponent*> ComponentsOf(SlotId object);
+// The object's components as the scene holds them (removed ones included), without a copy; none for
+// an object that is gone. Valid until components are added to or removed from it.
+std::span<const std::unique_ptr<SceneComponent>> ComponentsOf(SlotId object);
+bool IsRemoved(const SceneComponent* component);
 bool IsObjectAlive(SlotId object);
 }  // namespace scene_detail
 
@@ -94,16 +98,18 @@ class SceneObject {
   }
   template <class T>
   Ref<T> GetComponent() const {
-    for (SceneComponent* c : scene_detail::ComponentsOf(id_)) {
-      if (auto* found = dynamic_cast<T*>(c)) return Ref<T>(found);
+    for (const auto& c : scene_detail::ComponentsOf(id_)) {
+      if (scene_detail::IsRemoved(c.get())) continue;
+      if (auto* found = dynamic_cast<T*>(c.get())) return Ref<T>(found);
     }
     return {};
   }
   template <class T>
   std::vector<Ref<T>> GetComponents() const {
     std::vector<Ref<T>> result;
-    for (SceneComponent* c : scene_detail::ComponentsOf(id_)) {
-      if (auto* found = dynamic_cast<T*>(c)) result.push_back(Ref<T>(found));
+    for (const auto& c : scene_detail::ComponentsOf(id_)) {
+      if (scene_detail::IsRemoved(c.get())) continue;
+      if (auto* found = dynamic_cast<T*>(c.get())) result.push_back(Ref<T>(found));
     }
     return result;
   }
