@@ -351,6 +351,8 @@ struct Physics2D::Impl {
       SyncSettings(*body);
       SyncPose(*body);
     }
+    // Without rigid bodies every box is on its own static body.
+    if (forStep && bodies.empty()) return;
     const bool staticBoxesToo = !forStep || AnyDynamicBodyCarriesABox();
     for (auto& [serial, collider] : colliders) {
       if (staticBoxesToo || !collider->ownBody) SyncCollider(*collider);

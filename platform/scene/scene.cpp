@@ -320,6 +320,7 @@ void Scene::ReleaseComponent(SceneComponent& component) {
   }
   if (component.awoken_) component.OnDestroy();
   Unlist(component);
+  ++releasedSinceCompaction_;
   if (component.watched_) ++structureVersion_;
   ComponentSlot& slot = componentSlots_[component.id_.index];
   slot = {};
@@ -370,7 +371,9 @@ void Scene::ProcessDestroyed() {
     destroyed.swap(pendingDestroy_);
     for (const SceneObject& object : destroyed) DestroyNow(object.id());
   }
-  if (removedAny) {
+  // Walks over the order skip components that are gone, so it is compacted only once they are many.
+  if (removedAny && releasedSinceCompaction_ * 2 > componentOrder_.size()) {
+    releasedSinceCompaction_ = 0;
     componentOrder_.erase(std::remove_if(componentOrder_.begin(), componentOrder_.end(),
                                          [&](SlotId id) { return LookupComponent(id) == nullptr; }),
                           componentOrder_.end());

@@ -145,6 +145,7 @@ class Scene {
   std::vector<ComponentSlot> componentSlots_;
   std::vector<std::uint32_t> freeComponents_;
   std::vector<SlotId> componentOrder_;
+  std::size_t releasedSinceCompaction_ = 0;
   std::vector<SlotId> updateList_;
   std::vector<SlotId> fixedUpdateList_;
   std::vector<SlotId> pendingStart_;
