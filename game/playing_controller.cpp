@@ -270,8 +270,8 @@ void PlayingController::RemoveBlockInBoard(int x, Ref<BlockObj> block) {
 // ---- Drag ----
 
 void PlayingController::SelectedAndDragBlock() {
-  // Without a press, a drag under way or a release there is nothing to do: no camera, no query.
-  if (!Input::GetMouseButtonDown(0) && !Input::GetMouseButtonUp(0) && !(blockDrag && selectedBlock)) return;
+  // Without a press, a release, a held block or its ghost there is nothing to do: no camera, no query.
+  if (!Input::GetMouseButtonDown(0) && !Input::GetMouseButtonUp(0) && !selectedBlock && !shadowBlock) return;
   Camera* camera = Camera::main();
   if (!camera) return;
   const Vec3 p = camera->ScreenToWorldPoint(Input::mousePosition());
