@@ -343,17 +343,18 @@ struct Physics2D::Impl {
     return false;
   }
 
-  // Bodies first: colliders are shaped in the frame of the body that carries them. For a step, boxes on
-  // their own static bodies wait for the next query unless a dynamic body could touch them.
-  void Sync(bool forStep = false) {
+  // Bodies first: colliders are shaped in the frame of the body that carries them. Boxes on their own
+  // static bodies matter to point queries only, unless a dynamic body could touch them: a step or a
+  // force leaves them for the next query.
+  void Sync(bool forQuery) {
     ResolveCarriers();
     for (auto& [serial, body] : bodies) {
       SyncSettings(*body);
       SyncPose(*body);
     }
     // Without rigid bodies every box is on its own static body.
-    if (forStep && bodies.empty()) return;
-    const bool staticBoxesToo = !forStep || AnyDynamicBodyCarriesABox();
+    if (!forQuery && bodies.empty()) return;
+    const bool staticBoxesToo = forQuery || AnyDynamicBodyCarriesABox();
     for (auto& [serial, collider] : colliders) {
       if (staticBoxesToo || !collider->ownBody) SyncCollider(*collider);
     }
@@ -381,7 +382,7 @@ struct Physics2D::Impl {
   }
 
   void Step(double seconds) {
-    Sync(true);
+    Sync(false);
     for (auto& [serial, body] : bodies) {
       body->stepStartPosition = body->body->GetPosition();
       body->stepStartAngle = body->body->GetAngle();
@@ -408,7 +409,7 @@ Ref<BoxCollider2D> Physics2D::OverlapPoint(Vec2 point, int layerMask) {
 }
 
 Ref<BoxCollider2D> Physics2D::ColliderAt(Vec2 point, int layerMask) {
-  impl_->Sync();
+  impl_->Sync(true);
   const b2Vec2 at(point.x, point.y);
   PointQuery query(at, layerMask);
   b2AABB box;
@@ -473,7 +474,7 @@ void Physics2D::RemoveBody(Rigidbody2D& component) {
 void Physics2D::AddForce(Rigidbody2D& component, Vec2 force, ForceMode2D mode) {
   BodyRecord* record = impl_->FindBody(component);
   if (!record) return;
-  impl_->Sync();
+  impl_->Sync(false);
   const b2Vec2 vector(force.x, force.y);
   if (mode == ForceMode2D::Impulse) {
     record->body->ApplyLinearImpulseToCenter(vector, true);
@@ -485,7 +486,7 @@ void Physics2D::AddForce(Rigidbody2D& component, Vec2 force, ForceMode2D mode) {
 void Physics2D::AddTorque(Rigidbody2D& component, float torque, ForceMode2D mode) {
   BodyRecord* record = impl_->FindBody(component);
   if (!record) return;
-  impl_->Sync();
+  impl_->Sync(false);
   if (mode == ForceMode2D::Impulse) {
     record->body->ApplyAngularImpulse(torque, true);
   } else {
@@ -503,7 +504,7 @@ Vec2 Physics2D::VelocityOf(const Rigidbody2D& component) const {
 void Physics2D::SetVelocity(Rigidbody2D& component, Vec2 velocity) {
   BodyRecord* record = impl_->FindBody(component);
   if (!record) return;
-  impl_->Sync();
+  impl_->Sync(false);
   record->body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
 }
 
@@ -515,7 +516,7 @@ float Physics2D::AngularVelocityOf(const Rigidbody2D& component) const {
 void Physics2D::SetAngularVelocity(Rigidbody2D& component, float degreesPerSecond) {
   BodyRecord* record = impl_->FindBody(component);
   if (!record) return;
-  impl_->Sync();
+  impl_->Sync(false);
   record->body->SetAngularVelocity(degreesPerSecond / kDegreesPerRadian);
 }
 

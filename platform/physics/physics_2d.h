@@ -9,7 +9,8 @@
 
 // The 2D physics world, stepped on the fixed clock. Box colliders and rigid bodies register
 // themselves while they are enabled on active objects; colliders that no dynamic body moves follow
-// their objects' transforms, re-synced before every step and every query.
+// their objects' transforms, re-synced when those moved: before a query all of them, before a step or a
+// force those a dynamic body could touch.
 class Physics2D {
  public:
   static constexpr Vec2 kGravity{0, -9.81f};
