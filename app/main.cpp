@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/autoplay_runner.h"
 #include "app/sim_options.h"
 #include "app/sim_runner.h"
 
@@ -14,7 +15,10 @@ void PrintUsage() {
   std::fprintf(stderr,
                "usage: shiftstack sim [--seed N] [--prefs FILE] [--date YYYY-MM-DDTHH:MM:SS] [--script FILE] "
                "[--trace]\n"
-               "  plays a script of commands on the game, headless, and prints what happens\n");
+               "  plays a script of commands on the game, headless, and prints what happens\n"
+               "usage: shiftstack autoplay --games N [--board small|large] [--seed S] [--policy random|greedy|lookahead]\n"
+               "       [--boosters on|off] [--second-chance on|off] [--jobs J] [--report DIR]\n"
+               "  plays whole games with a bot, headless, and prints the figures\n");
 }
 
 int RunSim(const std::vector<std::string>& args) {
@@ -43,6 +47,17 @@ int RunSim(const std::vector<std::string>& args) {
   return runner.Run(options->scriptFile ? static_cast<std::istream&>(file) : std::cin);
 }
 
+int RunAutoplay(const std::vector<std::string>& args) {
+  std::string problem;
+  auto options = AutoplayOptions::Parse(args, problem);
+  if (!options) {
+    std::fprintf(stderr, "shiftstack autoplay: %s\n", problem.c_str());
+    PrintUsage();
+    return 2;
+  }
+  return RunAutoplayCommand(*options, std::cout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,6 +67,7 @@ int main(int argc, char** argv) {
   }
   std::string_view command = argv[1];
   if (command == "sim") return RunSim(std::vector<std::string>(argv + 2, argv + argc));
+  if (command == "autoplay") return RunAutoplay(std::vector<std::string>(argv + 2, argv + argc));
   PrintUsage();
   return 2;
 }

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/autoplay_policy.h"
+
+struct AutoplaySettings {
+  bool large = false;
+  AutoplayPolicy policy = AutoplayPolicy::Greedy;
+  bool boosters = false;
+  bool secondChance = false;
+  // A game still going after this many turns is ended by the bot.
+  int maxTurns = 5000;
+};
+
+struct AutoplayRecord {
+  std::string board;
+  std::uint32_t seed = 0;
+  std::string policy;
+  int score = 0;
+  int turns = 0;
+  double minutes = 0;
+  int maxCombo = 0;
+  int rowsCleared = 0;
+  int chainsUnlocked = 0;
+  int specialBlasts = 0;
+  int boostersUsed = 0;
+  int secondChances = 0;
+  // The score the game showed after each turn.
+  std::vector<int> scoreByTurn;
+  long frames = 0;
+};
+
+// The first turn after which the game showed something other than the bot's board model predicted.
+struct AutoplayDisagreement {
+  int turn = 0;
+  std::string action;
+  std::string what;
+  std::vector<std::string> predicted;
+  std::vector<std::string> shown;
+  std::string Describe() const;
+};
+
+struct AutoplayOutcome {
+  AutoplayRecord record;
+  std::optional<AutoplayDisagreement> disagreement;
+};
+
+// One whole game on the real game, headless, in an engine of its own: the board and start pressed on the
+// menu, every slide a press, drag and release on the block, boosters tapped, the second-chance offer
+// answered, until the game-over screen shows.
+AutoplayOutcome PlayAutoplayGame(const AutoplaySettings& settings, std::uint32_t seed);

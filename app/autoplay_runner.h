@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/autoplay_game.h"
+
+// `shiftstack autoplay`: whole games played by a bot on the real game, headless, spread over processes.
+struct AutoplayOptions {
+  int games = 10;
+  std::vector<bool> boards{false, true};  // large?
+  std::vector<AutoplayPolicy> policies{AutoplayPolicy::Random, AutoplayPolicy::Greedy, AutoplayPolicy::Lookahead};
+  std::uint32_t seed = 1;
+  bool boosters = false;
+  bool secondChance = false;
+  int jobs = 1;
+  std::optional<std::filesystem::path> report;
+
+  static std::optional<AutoplayOptions> Parse(const std::vector<std::string>& args, std::string& problem);
+};
+
+struct AutoplayResults {
+  // Board by board, policy by policy, game by game, whatever the number of jobs.
+  std::vector<AutoplayRecord> records;
+  std::optional<std::string> disagreement;
+};
+
+// Game i of every board and policy is played with seed + i. With more than one job the games are dealt
+// round robin to child processes, each with engines of its own.
+AutoplayResults RunAutoplay(const AutoplayOptions& options, bool progress);
+
+// The command: plays, prints the summary on `out`, writes the report. 0; 1 after a disagreement between
+// the bot's model and the game; 2 when the report cannot be written.
+int RunAutoplayCommand(const AutoplayOptions& options, std::ostream& out);

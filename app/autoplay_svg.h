@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// Plots for the balancing report as standalone SVG text: a histogram of values, and lines of a value
+// over turns. Fixed size, plain axes with a few ticks, no scripts or external references.
+namespace autoplay_svg {
+
+std::string Histogram(const std::string& title, const std::string& xLabel, const std::vector<double>& values,
+                      int bins);
+
+struct Series {
+  std::string name;
+  std::vector<int> values;
+};
+std::string Lines(const std::string& title, const std::string& xLabel, const std::string& yLabel,
+                  const std::vector<Series>& series);
+
+}  // namespace autoplay_svg
