@@ -33,6 +33,7 @@ std::vector<Work> WorkList(const AutoplayOptions& options) {
         settings.policy = policy;
         settings.boosters = options.boosters;
         settings.secondChance = options.secondChance;
+        settings.maxTurns = options.maxTurns;
         work.push_back(Work{settings, options.seed + static_cast<std::uint32_t>(i)});
       }
     }
@@ -186,7 +187,9 @@ std::optional<AutoplayOptions> AutoplayOptions::Parse(const std::vector<std::str
   return options;
 }
 
-AutoplayResults RunAutoplay(const AutoplayOptions& options, bool progress) {
+namespace {
+
+AutoplayResults PlayAll(const AutoplayOptions& options, bool progress) {
   const std::vector<Work> work = WorkList(options);
   std::vector<std::optional<AutoplayOutcome>> outcomes(work.size());
   AutoplayResults results;
@@ -262,15 +265,22 @@ AutoplayResults RunAutoplay(const AutoplayOptions& options, bool progress) {
   return results;
 }
 
-int RunAutoplayCommand(const AutoplayOptions& options, std::ostream& out) {
-  // The game's own log lines would drown the figures; errors still reach standard error.
+}  // namespace
+
+AutoplayResults RunAutoplay(const AutoplayOptions& options, bool progress) {
+  // The game's own log lines of thousands of games would drown everything; errors still reach standard error.
   Log::SetStderrEnabled(false);
   const int sink = Log::AddSink([](LogLevel level, std::string_view text) {
     if (level == LogLevel::Error) std::cerr << "error: " << text << '\n';
   });
-  const AutoplayResults results = RunAutoplay(options, isatty(STDERR_FILENO) == 1);
+  AutoplayResults results = PlayAll(options, progress);
   Log::RemoveSink(sink);
   Log::SetStderrEnabled(true);
+  return results;
+}
+
+int RunAutoplayCommand(const AutoplayOptions& options, std::ostream& out) {
+  const AutoplayResults results = RunAutoplay(options, isatty(STDERR_FILENO) == 1);
   if (results.disagreement) {
     std::cerr << "shiftstack autoplay: " << *results.disagreement << '\n';
     return 1;

@@ -19,6 +19,8 @@ struct AutoplayOptions {
   bool secondChance = false;
   int jobs = 1;
   std::optional<std::filesystem::path> report;
+  // Not on the command line: tests cut games short to keep their cost down.
+  int maxTurns = 5000;
 
   static std::optional<AutoplayOptions> Parse(const std::vector<std::string>& args, std::string& problem);
 };
