@@ -79,6 +79,11 @@ class Player {
       }
     }
     record_.score = PlayingController::instance->currentScore;
+    if (stuck_) {
+      record_.ending = "stuck";
+    } else if (record_.turns >= settings_.maxTurns) {
+      record_.ending = "turnLimit";
+    }
     record_.minutes = (Time::time() - startTime) / 60.0;
     return AutoplayOutcome{record_, disagreement_};
   }

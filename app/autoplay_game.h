@@ -29,6 +29,8 @@ struct AutoplayRecord {
   int specialBlasts = 0;
   int boostersUsed = 0;
   int secondChances = 0;
+  // "gameOver", or why the bot stopped first: "stuck" (nothing can move, no booster left) or "turnLimit".
+  std::string ending = "gameOver";
   // The score the game showed after each turn.
   std::vector<int> scoreByTurn;
   long frames = 0;

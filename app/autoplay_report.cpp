@@ -132,6 +132,7 @@ Json GameJson(const AutoplayRecord& record) {
   game["specialBlasts"] = record.specialBlasts;
   game["boostersUsed"] = record.boostersUsed;
   game["secondChances"] = record.secondChances;
+  game["ending"] = record.ending;
   return game;
 }
 

@@ -66,6 +66,7 @@ AutoplayOutcome OutcomeOf(const Json& line) {
   r.specialBlasts = line["specialBlasts"];
   r.boostersUsed = line["boostersUsed"];
   r.secondChances = line["secondChances"];
+  r.ending = line["ending"];
   r.scoreByTurn = line["scoreByTurn"].get<std::vector<int>>();
   r.frames = line["frames"];
   if (line.contains("disagreement")) {

@@ -99,7 +99,7 @@ TEST(AutoplayTest, TheReportHoldsEveryFieldAndItsPlotsAreXml) {
   ASSERT_EQ(report["games"].size(), 4u);
   for (const auto& game : report["games"]) {
     for (const char* field : {"board", "seed", "policy", "score", "turns", "minutes", "maxCombo", "rowsCleared",
-                              "chainsUnlocked", "specialBlasts", "boostersUsed", "secondChances"}) {
+                              "chainsUnlocked", "specialBlasts", "boostersUsed", "secondChances", "ending"}) {
       EXPECT_TRUE(game.contains(field)) << field;
     }
   }
