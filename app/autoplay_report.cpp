@@ -188,25 +188,26 @@ bool Write(const std::filesystem::path& folder, const std::vector<AutoplayRecord
     const auto scores = Values(group, [](const AutoplayRecord& r) { return r.score; });
     const auto turns = Values(group, [](const AutoplayRecord& r) { return r.turns; });
     const auto combos = Values(group, [](const AutoplayRecord& r) { return r.maxCombo; });
-    const int comboBins = std::max(1, static_cast<int>(*std::max_element(combos.begin(), combos.end())) -
-                                          static_cast<int>(*std::min_element(combos.begin(), combos.end())) + 1);
     if (!WriteFile(folder / FileName("score", group), autoplay_svg::Histogram("Score, " + title, "score", scores, 20),
                    problem) ||
         !WriteFile(folder / FileName("turns", group),
                    autoplay_svg::Histogram("Game length, " + title, "turns", turns, 20), problem) ||
         !WriteFile(folder / FileName("combo", group),
-                   autoplay_svg::Histogram("Highest combo per game, " + title, "combo", combos, comboBins), problem)) {
+                   autoplay_svg::Histogram("Highest combo per game, " + title, "combo", combos, 0), problem)) {
       return false;
     }
     if (std::find(boards.begin(), boards.end(), group.board) == boards.end()) boards.push_back(group.board);
   }
   for (const std::string& board : boards) {
     std::vector<autoplay_svg::Series> series;
+    int colour = 0;
     for (const Group& group : groups) {
       if (group.board != board) continue;
       for (std::size_t i = 0; i < std::min(kTracedGames, group.records.size()); ++i) {
-        series.push_back({group.policy + " seed " + std::to_string(group.records[i]->seed), group.records[i]->scoreByTurn});
+        series.push_back({group.policy + " seed " + std::to_string(group.records[i]->seed),
+                          group.records[i]->scoreByTurn, colour, static_cast<int>(i)});
       }
+      ++colour;
     }
     if (!WriteFile(folder / ("score_over_turns_" + board + ".svg"),
                    autoplay_svg::Lines("Score over turns, " + board + " board", "turn", "score", series), problem)) {

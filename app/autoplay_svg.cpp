@@ -86,15 +86,16 @@ std::string Open(const std::string& title) {
          "</text>\n";
 }
 
+// Counts and scores are whole numbers: their ticks are at least 1 apart.
 std::string Axes(const Frame& frame, const std::string& xLabel, const std::string& yLabel) {
   std::string out = Line(kLeft, kHeight - kBottom, kWidth - kRight, kHeight - kBottom);
   out += Line(kLeft, kTop, kLeft, kHeight - kBottom);
-  const double xStep = TickStep(frame.xMax - frame.xMin);
+  const double xStep = std::max(1.0, TickStep(frame.xMax - frame.xMin));
   for (double x = std::ceil(frame.xMin / xStep) * xStep; x <= frame.xMax + 1e-9; x += xStep) {
     out += Line(frame.X(x), kHeight - kBottom, frame.X(x), kHeight - kBottom + 4);
     out += Text(frame.X(x), kHeight - kBottom + 16, Label(x));
   }
-  const double yStep = TickStep(frame.yMax);
+  const double yStep = std::max(1.0, TickStep(frame.yMax));
   for (double y = 0; y <= frame.yMax + 1e-9; y += yStep) {
     out += Line(kLeft - 4, frame.Y(y), kLeft, frame.Y(y));
     out += Text(kLeft - 6, frame.Y(y) + 4, Label(y), "end");
@@ -111,6 +112,12 @@ std::string Histogram(const std::string& title, const std::string& xLabel, const
                       int bins) {
   double low = values.empty() ? 0 : *std::min_element(values.begin(), values.end());
   double high = values.empty() ? 1 : *std::max_element(values.begin(), values.end());
+  if (bins <= 0) {
+    // One bar per whole number, centred on it.
+    bins = static_cast<int>(high - low) + 1;
+    low -= 0.5;
+    high = low + bins;
+  }
   if (high <= low) high = low + 1;
   const double width = (high - low) / bins;
   std::vector<int> counts(static_cast<std::size_t>(bins), 0);
@@ -142,7 +149,9 @@ std::string Lines(const std::string& title, const std::string& xLabel, const std
   const Frame frame{0, static_cast<double>(longest), static_cast<double>(most)};
   std::string out = Open(title) + Axes(frame, xLabel, yLabel);
   for (std::size_t i = 0; i < series.size(); ++i) {
-    const char* colour = kColours[i % (sizeof kColours / sizeof kColours[0])];
+    const char* colour = kColours[series[i].colour % (sizeof kColours / sizeof kColours[0])];
+    const char* const dashes[] = {"", " stroke-dasharray=\"6 3\"", " stroke-dasharray=\"2 2\""};
+    const char* dash = dashes[series[i].dash % 3];
     std::string points;
     for (std::size_t turn = 0; turn < series[i].values.size(); ++turn) {
       if (turn) points += ' ';
@@ -150,11 +159,11 @@ std::string Lines(const std::string& title, const std::string& xLabel, const std
       points += ',';
       points += Number(frame.Y(series[i].values[turn]));
     }
-    out += "<polyline fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"1.5\" points=\"" + points +
-           "\"/>\n";
+    out += "<polyline fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"1.5\"" + dash +
+           " points=\"" + points + "\"/>\n";
     const double y = kTop + 4 + 14 * static_cast<double>(i);
-    out += "<rect x=\"" + Number(kLeft + 8) + "\" y=\"" + Number(y) + "\" width=\"10\" height=\"10\" fill=\"" + colour +
-           "\"/>\n";
+    out += "<line x1=\"" + Number(kLeft + 6) + "\" y1=\"" + Number(y + 5) + "\" x2=\"" + Number(kLeft + 20) + "\" y2=\"" +
+           Number(y + 5) + "\" stroke=\"" + colour + "\" stroke-width=\"2\"" + dash + "/>\n";
     out += Text(kLeft + 22, y + 9, series[i].name, "start");
   }
   return out + "</svg>\n";
