@@ -2,6 +2,7 @@
 #include <libxml/parser.h>
 
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -118,13 +119,12 @@ TEST(AutoplayTest, TheReportHoldsEveryFieldAndItsPlotsAreXml) {
     if (entry.path().extension() != ".svg") continue;
     ++plots;
     const std::string svg = ReadAll(entry.path());
-    xmlDocPtr document = xmlReadMemory(svg.data(), static_cast<int>(svg.size()), "plot.svg", nullptr,
-                                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    EXPECT_NE(document, nullptr) << entry.path();
-    if (document) {
-      EXPECT_STREQ(reinterpret_cast<const char*>(xmlDocGetRootElement(document)->name), "svg") << entry.path();
-      xmlFreeDoc(document);
-    }
+    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document(
+        xmlReadMemory(svg.data(), static_cast<int>(svg.size()), "plot.svg", nullptr,
+                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+        &xmlFreeDoc);
+    ASSERT_NE(document, nullptr) << entry.path();
+    EXPECT_STREQ(reinterpret_cast<const char*>(xmlDocGetRootElement(document.get())->name), "svg") << entry.path();
     EXPECT_NE(html.find(entry.path().filename().string()), std::string::npos) << entry.path();
   }
   // Score, length and combo per policy, and the score over turns of the board.
