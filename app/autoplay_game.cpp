@@ -1,13 +1,10 @@
 #include "app/autoplay_game.h"
 
-#include <cmath>
-
 #include "app/board_picture.h"
 #include "app/headless_app.h"
 #include "app/screen_controls.h"
 #include "boosters/booster_controller.h"
 #include "game/playing_controller.h"
-#include "platform/core/log.h"
 #include "platform/storage/prefs_store.h"
 #include "ui/popup_controller.h"
 
@@ -53,9 +50,10 @@ class Player {
     app_.Start();
     Step(1);
     if (settings_.secondChance) Step(static_cast<int>(kAdsReadySeconds / HeadlessEngine::kFrameSeconds));
-    PressControl(settings_.large ? "board_large" : "board_small");
-    PressControl("start");
-    Advance();
+    for (const char* control : {settings_.large ? "board_large" : "board_small", "start"}) {
+      if (!PressControl(control)) Fail(std::string("the menu's '") + control + "' cannot be pressed");
+    }
+    if (!disagreement_ && !Advance()) Fail("the game did not start");
     const double startTime = Time::time();
     std::optional<AutoplayBoard> afterGameOver;
     while (!disagreement_ && !stuck_ && record_.turns < settings_.maxTurns) {
@@ -75,7 +73,7 @@ class Player {
       } else if (WaitsForPlayer()) {
         afterGameOver = PlayTurn();
       } else if (!Advance()) {
-        break;
+        Fail("the game neither waited for the player nor ended for a minute");
       }
     }
     record_.score = PlayingController::instance->currentScore;
@@ -94,13 +92,19 @@ class Player {
     record_.frames += frames;
   }
 
-  void PressControl(const std::string& name) {
+  // False, after a frame, when no finger could press it now.
+  bool PressControl(const std::string& name) {
     Ref<Button> button = screen_controls::Find(name);
     if (button && screen_controls::Press(app_.headless(), *button) == screen_controls::Reach::Pressable) {
       ++record_.frames;
-      return;
+      return true;
     }
     Step(1);
+    return false;
+  }
+
+  void Fail(const std::string& what) {
+    if (!disagreement_) disagreement_ = AutoplayDisagreement{record_.turns, lastAction_, what, {}, {}};
   }
 
   // Frames until the game waits for the player, offers a second chance or shows the game-over screen;
@@ -185,7 +189,10 @@ class Player {
                std::to_string(choice.slide.toX);
     } else {
       const bool hammer = choice.kind == AutoplayChoice::Kind::Hammer;
-      PressControl(hammer ? "booster1" : "booster2");
+      if (!PressControl(hammer ? "booster1" : "booster2")) {
+        Fail("the booster button cannot be pressed");
+        return std::nullopt;
+      }
       Vec3 point;
       if (hammer) {
         const BoardPicture::Block& block = board.blocks()[static_cast<std::size_t>(choice.block)];
@@ -263,7 +270,8 @@ class Player {
 }  // namespace
 
 std::string AutoplayDisagreement::Describe() const {
-  std::string text = "turn " + std::to_string(turn) + ", " + action + ": " + what + "\n  predicted   shown\n";
+  std::string text = "turn " + std::to_string(turn) + (action.empty() ? "" : ", " + action) + ": " + what + "\n";
+  if (!predicted.empty() || !shown.empty()) text += "  predicted   shown\n";
   for (std::size_t i = 0; i < std::max(predicted.size(), shown.size()); ++i) {
     const std::string left = i < predicted.size() ? predicted[i] : "";
     const std::string right = i < shown.size() ? shown[i] : "";

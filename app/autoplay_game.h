@@ -36,7 +36,8 @@ struct AutoplayRecord {
   long frames = 0;
 };
 
-// The first turn after which the game showed something other than the bot's board model predicted.
+// The first turn after which the game showed something other than the bot's board model predicted, or
+// the bot could not go on (a control it needed could not be pressed, the game stopped answering).
 struct AutoplayDisagreement {
   int turn = 0;
   std::string action;

@@ -81,9 +81,8 @@ std::string DescribeFailure(const AutoplayOutcome& outcome, const Work& work) {
   const std::string details = outcome.disagreement->action.empty() && outcome.disagreement->predicted.empty()
                                   ? outcome.disagreement->what
                                   : outcome.disagreement->Describe();
-  return std::string("the bot's model and the game disagree (board ") + (work.settings.large ? "large" : "small") +
-         ", policy " + AutoplayPolicyName(work.settings.policy) + ", seed " + std::to_string(work.seed) + "), " +
-         details;
+  return std::string("board ") + (work.settings.large ? "large" : "small") + ", policy " +
+         AutoplayPolicyName(work.settings.policy) + ", seed " + std::to_string(work.seed) + ", " + details;
 }
 
 class Progress {
