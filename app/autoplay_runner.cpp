@@ -135,7 +135,7 @@ class Progress {
 
 std::optional<AutoplayOptions> AutoplayOptions::Parse(const std::vector<std::string>& args, std::string& problem) {
   AutoplayOptions options;
-  auto number = [&](const std::string& text, long low, long high, long& value) {
+  auto number = [&](const std::string& text, long long low, long long high, long long& value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
   };
@@ -151,7 +151,7 @@ std::optional<AutoplayOptions> AutoplayOptions::Parse(const std::vector<std::str
       return std::nullopt;
     }
     const std::string& value = args[++i];
-    long n = 0;
+    long long n = 0;
     bool good = true;
     if (name == "--games") {
       good = number(value, 1, 1000000, n);
@@ -160,7 +160,7 @@ std::optional<AutoplayOptions> AutoplayOptions::Parse(const std::vector<std::str
       good = value == "small" || value == "large";
       options.boards = {value == "large"};
     } else if (name == "--seed") {
-      good = number(value, 0, 4294967295L, n);
+      good = number(value, 0, 4294967295LL, n);
       options.seed = static_cast<std::uint32_t>(n);
     } else if (name == "--policy") {
       auto policy = AutoplayPolicyNamed(value);
