@@ -11,11 +11,15 @@ cd "$(dirname "$0")/.."
 root="$PWD"
 
 serve=0
+# Nothing built for the browser links SDL yet (the game's page waits for the SDL backend), so its
+# libraries, the slowest part of an empty cache, are built only when asked for.
+with_sdl=0
 port="${SHIFTSTACK_WEB_PORT:-8000}"
 for arg in "$@"; do
   case "$arg" in
     --serve) serve=1 ;;
-    *) echo "usage: bash scripts/web.sh [--serve]" >&2; exit 2 ;;
+    --with-sdl) with_sdl=1 ;;
+    *) echo "usage: bash scripts/web.sh [--serve] [--with-sdl]" >&2; exit 2 ;;
   esac
 done
 
@@ -112,24 +116,28 @@ build_package() {
   rm -rf "$work"
 }
 
-build_package libsdl2 cmake -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
-sdl_prefixes=("${prefixes[@]}")
-build_package libsdl2-image cmake -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
-  -DSDL2IMAGE_SVG=ON -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF \
-  -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNG=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF \
-  -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \
-  -DSDL2IMAGE_XV=OFF -DSDL2IMAGE_AVIF=OFF
-image_prefix="${prefixes[-1]}"
-prefixes=("${sdl_prefixes[@]}")
-build_package freetype cmake -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-build_package libsdl2-ttf cmake -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
-ttf_prefixes=("${prefixes[@]:1}")
-prefixes=("${sdl_prefixes[@]}")
-build_package libsdl2-mixer cmake -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
-  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
-  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF
-mixer_prefix="${prefixes[-1]}"
+sdl_family=()
+if [[ $with_sdl -eq 1 ]]; then
+  build_package libsdl2 cmake -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
+  sdl_prefixes=("${prefixes[@]}")
+  build_package libsdl2-image cmake -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
+    -DSDL2IMAGE_SVG=ON -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF \
+    -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNG=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF \
+    -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \
+    -DSDL2IMAGE_XV=OFF -DSDL2IMAGE_AVIF=OFF
+  image_prefix="${prefixes[-1]}"
+  prefixes=("${sdl_prefixes[@]}")
+  build_package freetype cmake -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  build_package libsdl2-ttf cmake -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+  ttf_prefixes=("${prefixes[@]:1}")
+  prefixes=("${sdl_prefixes[@]}")
+  build_package libsdl2-mixer cmake -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+    -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
+    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF
+  mixer_prefix="${prefixes[-1]}"
+  sdl_family=("${sdl_prefixes[@]}" "$image_prefix" "${ttf_prefixes[@]}" "$mixer_prefix")
+fi
 prefixes=()
 build_package box2d cmake -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 box2d_prefix="${prefixes[-1]}"
@@ -149,8 +157,7 @@ if [[ ! -f "$json_prefix/.built" ]]; then
   touch "$json_prefix/.built"
 fi
 
-prefixes=("${sdl_prefixes[@]}" "$image_prefix" "${ttf_prefixes[@]}" "$mixer_prefix" "$box2d_prefix" "$md_prefix"
-  "$json_prefix")
+prefixes=("${sdl_family[@]}" "$box2d_prefix" "$md_prefix" "$json_prefix")
 emcmake cmake -S . -B build-web/cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$(prefix_path)" \
   -DSHIFTSTACK_WEB_OUTPUT="$root/build-web" >/dev/null
 cmake --build build-web/cmake -j"$jobs"
