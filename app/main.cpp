@@ -1,10 +1,15 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#if SHIFTSTACK_DESKTOP
+#include "app/desktop_app.h"
+#include "app/play_options.h"
+#endif
 #include "app/sim_options.h"
 #include "app/sim_runner.h"
 
@@ -14,7 +19,10 @@ void PrintUsage() {
   std::fprintf(stderr,
                "usage: shiftstack sim [--seed N] [--prefs FILE] [--date YYYY-MM-DDTHH:MM:SS] [--script FILE] "
                "[--trace]\n"
-               "  plays a script of commands on the game, headless, and prints what happens\n");
+               "  plays a script of commands on the game, headless, and prints what happens\n"
+               "usage: shiftstack play [--board small|large] [--seed N] [--prefs FILE] [--size WxH] [--fullscreen]\n"
+               "                       [--script FILE] [--screenshot FILE --after S]\n"
+               "  plays the game in a window\n");
 }
 
 int RunSim(const std::vector<std::string>& args) {
@@ -43,6 +51,24 @@ int RunSim(const std::vector<std::string>& args) {
   return runner.Run(options->scriptFile ? static_cast<std::istream&>(file) : std::cin);
 }
 
+#if SHIFTSTACK_DESKTOP
+int RunPlay(const std::vector<std::string>& args) {
+  std::string problem;
+  auto options = PlayOptions::Parse(args, problem);
+  if (!options) {
+    std::fprintf(stderr, "shiftstack play: %s\n", problem.c_str());
+    PrintUsage();
+    return 2;
+  }
+  std::unique_ptr<DesktopApp> app = DesktopApp::Open(*options, problem);
+  if (!app) {
+    std::fprintf(stderr, "shiftstack play: cannot open a window: %s\n", problem.c_str());
+    return 2;
+  }
+  return app->Run();
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,6 +78,9 @@ int main(int argc, char** argv) {
   }
   std::string_view command = argv[1];
   if (command == "sim") return RunSim(std::vector<std::string>(argv + 2, argv + argc));
+#if SHIFTSTACK_DESKTOP
+  if (command == "play") return RunPlay(std::vector<std::string>(argv + 2, argv + argc));
+#endif
   PrintUsage();
   return 2;
 }
