@@ -1,9 +1,12 @@
 #include "app/desktop_app.h"
 
 #include <ctime>
+#include <fstream>
+#include <iostream>
 
 #include "app/asset_paths.h"
 #include "app/game_scene.h"
+#include "app/sim_runner.h"
 #include "platform/core/log.h"
 #include "platform/core/random_source.h"
 #include "platform/device/asset_store.h"
@@ -32,51 +35,61 @@ std::int64_t LocalNowSeconds() {
 
 DesktopApp::DesktopApp(const PlayOptions& options) : options_(options) {}
 
+// The engine goes before the SDKs that answer it and the window it draws in.
 DesktopApp::~DesktopApp() {
   driver_.reset();
   engine_.reset();
-  backend_.reset();
   services_.reset();
+  backend_.reset();
 }
 
 std::unique_ptr<DesktopApp> DesktopApp::Open(const PlayOptions& options, std::string& error) {
   std::unique_ptr<DesktopApp> app(new DesktopApp(options));
-  auto clock = std::make_unique<SteadyRealTimeClock>();
-  const RealTimeClock& clockRef = *clock;
+  if (options.scriptFile && !std::ifstream(*options.scriptFile)) {
+    error = "cannot read the script '" + *options.scriptFile + "'";
+    return nullptr;
+  }
   const std::filesystem::path assets = asset_paths::AssetRoot();
+  auto clock = std::make_unique<SteadyRealTimeClock>();
   SdlBackend::Options window;
   window.width = options.width;
   window.height = options.height;
   window.fullscreen = options.fullscreen;
   window.artFolder = asset_paths::ArtFolder(assets);
   window.fontFile = asset_paths::FontFile(assets);
-  window.clock = &clockRef;
+  if (!options.scriptFile) window.clock = clock.get();
   app->backend_ = SdlBackend::Open(window, error);
   if (!app->backend_) return nullptr;
-
-  SimulatedServicesOptions sdks;
-  sdks.delivery = SimDelivery::Threaded;
-  app->services_ = std::make_unique<SimulatedServices>(sdks);
-  app->engine_ = std::make_unique<Engine>(std::move(clock));
-  Engine& engine = *app->engine_;
-  RandomSource::SeedGlobal(options.seed);
-  engine.SetPrefs(SqlitePrefsStore::Open(options.prefsFile ? std::filesystem::path(*options.prefsFile)
-                                                           : SqlitePrefsStore::DefaultPath()));
-  engine.SetAssets(std::make_unique<AssetStore>(assets));
-  engine.device().localStartSeconds = LocalNowSeconds();
-  engine.device().urlOpener = [](const std::string& url) { OpenUrlOnDesktop(url); };
-  app->backend_->ApplyScreen(engine.device());
-  app->driver_ = std::make_unique<FrameDriver>(engine, *app->backend_);
-  engine.AddLoadHook([] { Velmora::AppManager::Initialize(); });
-  engine.RunLoadHooks();
-  BuildGameScene(engine.scene());
+  if (options.screenshotFile) app->backend_->ScheduleScreenshot(*options.screenshotFile, options.screenshotAfter);
   Log::Info("window open, drawn with the " + app->backend_->rendererName() + " renderer");
+  if (!options.scriptFile) {
+    app->engine_ = std::make_unique<Engine>(std::move(clock));
+    app->StartRealTime();
+  }
   return app;
 }
 
+void DesktopApp::StartRealTime() {
+  SimulatedServicesOptions sdks;
+  sdks.delivery = SimDelivery::Threaded;
+  services_ = std::make_unique<SimulatedServices>(sdks);
+  Engine& engine = *engine_;
+  RandomSource::SeedGlobal(options_.seed);
+  engine.SetPrefs(SqlitePrefsStore::Open(options_.prefsFile ? std::filesystem::path(*options_.prefsFile)
+                                                            : SqlitePrefsStore::DefaultPath()));
+  engine.SetAssets(std::make_unique<AssetStore>(asset_paths::AssetRoot()));
+  engine.device().localStartSeconds = LocalNowSeconds();
+  engine.device().urlOpener = [](const std::string& url) { OpenUrlOnDesktop(url); };
+  backend_->ApplyScreen(engine.device());
+  driver_ = std::make_unique<FrameDriver>(engine, *backend_);
+  engine.AddLoadHook([] { Velmora::AppManager::Initialize(); });
+  engine.RunLoadHooks();
+  BuildGameScene(engine.scene());
+}
+
 int DesktopApp::Run() {
+  if (options_.scriptFile) return RunScript();
   bool boardChosen = !options_.board;
-  bool screenshotTaken = !options_.screenshotFile;
   while (!backend_->QuitRequested(*engine_)) {
     driver_->RunFrame();
     if (!boardChosen) {
@@ -86,11 +99,20 @@ int DesktopApp::Run() {
         boardChosen = true;
       }
     }
-    if (!screenshotTaken && engine_->clock().Now() >= options_.screenshotAfter) {
-      screenshotTaken = true;
-      if (!backend_->SaveScreenshot(*options_.screenshotFile)) return 1;
-      Log::Info("screenshot written to " + *options_.screenshotFile);
-    }
   }
+  return 0;
+}
+
+int DesktopApp::RunScript() {
+  SimOptions sim;
+  sim.seed = options_.seed;
+  sim.prefsFile = options_.prefsFile;
+  sim.localStartSeconds = *SimOptions::ParseDate(SimOptions::kDefaultDate);
+  sim.scriptFile = options_.scriptFile;
+  std::ifstream script(*options_.scriptFile);
+  SimRunner runner(sim, std::cout, backend_.get());
+  const int status = runner.Run(script);
+  if (status != 0) return status;
+  if (!runner.quit()) runner.RunUntilQuit();
   return 0;
 }

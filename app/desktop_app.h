@@ -10,9 +10,10 @@ class FrameDriver;
 class SdlBackend;
 class SimulatedServices;
 
-// `shiftstack play` in real time: the game in a window on the desktop backend, the real start-up, the
-// simulated SDKs answering from their own thread as real ones do, preferences in a file, frames as fast as
-// the wall clock allows (at most 60 a second).
+// `shiftstack play`: the game in a window on the desktop backend with the real start-up. In real time the
+// simulated SDKs answer from their own thread as real ones do and frames take the time the wall clock
+// says. With a script the runner plays it in the window exactly as `shiftstack sim` does (1/60 s a
+// frame, deterministic SDKs), and the window then stays open for the player.
 class DesktopApp {
  public:
   // Opens the window and starts the app; none, with the reason in `error`, when no window can open.
@@ -21,15 +22,18 @@ class DesktopApp {
   DesktopApp(const DesktopApp&) = delete;
   DesktopApp& operator=(const DesktopApp&) = delete;
 
-  // Runs until the window closes, a signal asks to quit, or the app quits. The exit status.
+  // Runs until the window closes, a signal asks to quit, the script quits or the app quits. The exit
+  // status.
   int Run();
 
  private:
   explicit DesktopApp(const PlayOptions& options);
+  void StartRealTime();
+  int RunScript();
 
   PlayOptions options_;
+  std::unique_ptr<SdlBackend> backend_;
   std::unique_ptr<SimulatedServices> services_;
   std::unique_ptr<Engine> engine_;
-  std::unique_ptr<SdlBackend> backend_;
   std::unique_ptr<FrameDriver> driver_;
 };

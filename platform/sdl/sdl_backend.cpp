@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/core/log.h"
@@ -175,7 +176,15 @@ void SdlBackend::Draw(Engine& engine) {
   drawnThisFrame_ = true;
 }
 
+void SdlBackend::ScheduleScreenshot(std::filesystem::path file, double afterSeconds) {
+  screenshotFile_ = std::move(file);
+  screenshotFrame_ = frames_ + static_cast<std::int64_t>(std::ceil(afterSeconds / kFrameSeconds));
+}
+
 void SdlBackend::EndFrame(Engine&) {
+  if (frames_++ == screenshotFrame_ && SaveScreenshot(screenshotFile_)) {
+    Log::Info("screenshot written to " + screenshotFile_.string());
+  }
   if (drawnThisFrame_) {
     SDL_RenderPresent(renderer_.get());
     ++presented_;

@@ -53,6 +53,8 @@ class SdlBackend final : public FrameBackend {
   bool QuitRequested(const Engine& engine) const override;
 
   void RequestQuit() { quit_ = true; }
+  // Writes a screenshot at the end of the first frame after that many seconds of frames (1/60 s each).
+  void ScheduleScreenshot(std::filesystem::path file, double afterSeconds);
   // Writes what the window shows now as a PNG; false (logged) when it cannot.
   bool SaveScreenshot(const std::filesystem::path& file);
   std::int64_t presentedFrames() const { return presented_; }
@@ -79,4 +81,7 @@ class SdlBackend final : public FrameBackend {
   double lastNow_ = 0;
   Uint64 frameStart_ = 0;
   std::int64_t presented_ = 0;
+  std::int64_t frames_ = 0;
+  std::filesystem::path screenshotFile_;
+  std::int64_t screenshotFrame_ = -1;
 };
