@@ -57,6 +57,7 @@ std::unique_ptr<DesktopApp> DesktopApp::Open(const PlayOptions& options, std::st
   window.fullscreen = options.fullscreen;
   window.artFolder = asset_paths::ArtFolder(assets);
   window.fontFile = asset_paths::FontFile(assets);
+  window.soundRecipes = assets / "sound" / "recipes.json";
   if (!options.scriptFile) window.clock = clock.get();
   app->backend_ = SdlBackend::Open(window, error);
   if (!app->backend_) return nullptr;

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/input/input_state.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_painter.h"
 
 bool SdlBackend::DisplayAvailable(std::string& why) {
@@ -60,6 +63,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options, std::string
 
 // Everything drawn with the renderer goes before it, the window after it, SDL itself last.
 SdlBackend::~SdlBackend() {
+  audio_.reset();
   painter_.reset();
   renderer_.reset();
   window_.reset();
@@ -181,7 +185,7 @@ void SdlBackend::ScheduleScreenshot(std::filesystem::path file, double afterSeco
   screenshotFrame_ = frames_ + static_cast<std::int64_t>(std::ceil(afterSeconds / kFrameSeconds));
 }
 
-void SdlBackend::EndFrame(Engine&) {
+void SdlBackend::EndFrame(Engine& engine) {
   if (frames_++ == screenshotFrame_ && SaveScreenshot(screenshotFile_)) {
     Log::Info("screenshot written to " + screenshotFile_.string());
   }
@@ -190,7 +194,25 @@ void SdlBackend::EndFrame(Engine&) {
     ++presented_;
     drawnThisFrame_ = false;
   }
+  if (!audio_ && presented_ > 0) StartAudio();
+  if (audio_) audio_->Update(engine.scene());
   Pace();
+}
+
+// Once the first frame is on screen: synthesizing the sounds must not hold up the window.
+void SdlBackend::StartAudio() {
+  std::string recipes;
+  if (!options_.soundRecipes.empty()) {
+    std::ifstream file(options_.soundRecipes, std::ios::binary);
+    if (file) {
+      std::ostringstream text;
+      text << file.rdbuf();
+      recipes = text.str();
+    } else {
+      Log::Warning("no sound: the recipes " + options_.soundRecipes.string() + " cannot be read");
+    }
+  }
+  audio_ = std::make_unique<SdlAudio>(recipes.empty() ? std::string("{}") : recipes);
 }
 
 // Sleeps out the rest of the frame's 1/60 s, so an idle window costs next to nothing.

@@ -13,10 +13,11 @@
 
 class Device;
 class SdlPainter;
+class SdlAudio;
 
 // The desktop backend: a resizable, high-DPI window drawn with SDL_Renderer (accelerated where the
 // machine has it, software otherwise), the mouse as the primary pointer, touches counted, Escape and the
-// back key as the back key, focus and minimise reported. Frames are capped at
+// back key as the back key, focus and minimise reported, sound through SDL2_mixer. Frames are capped at
 // 60 per second and sleep in between; a frame that would look like the last one is not presented.
 class SdlBackend final : public FrameBackend {
  public:
@@ -27,6 +28,8 @@ class SdlBackend final : public FrameBackend {
     std::string title = "Shiftstack";
     std::filesystem::path artFolder;
     std::filesystem::path fontFile;
+    // The sound recipes; empty: no sound.
+    std::filesystem::path soundRecipes;
     // Set: every frame is 1/60 s of real time on this clock, whatever the wall clock did (scripts).
     // Unset: frames take the time the steady clock says they took.
     ManualRealTimeClock* fixedClock = nullptr;
@@ -66,11 +69,13 @@ class SdlBackend final : public FrameBackend {
   explicit SdlBackend(const Options& options);
   void Resized(Engine& engine);
   void Pace();
+  void StartAudio();
 
   Options options_;
   SdlWindowHandle window_;
   SdlRendererHandle renderer_;
   std::unique_ptr<SdlPainter> painter_;
+  std::unique_ptr<SdlAudio> audio_;
   std::string rendererName_;
   std::vector<DrawItem> shown_;
   std::vector<SDL_FingerID> fingers_;
