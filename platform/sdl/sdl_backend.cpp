@@ -191,7 +191,7 @@ void SdlBackend::EndFrame(Engine& engine) {
   }
   if (drawnThisFrame_) {
     SDL_RenderPresent(renderer_.get());
-    ++presented_;
+    if (presented_++ == 0) Log::Info("first frame presented");
     drawnThisFrame_ = false;
   }
   if (!audio_ && presented_ > 0) StartAudio();
