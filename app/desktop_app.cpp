@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/ad_overlay.h"
 #include "app/asset_paths.h"
 #include "app/game_scene.h"
 #include "app/sim_runner.h"
@@ -37,6 +38,8 @@ DesktopApp::DesktopApp(const PlayOptions& options) : options_(options) {}
 
 // The engine goes before the SDKs that answer it and the window it draws in.
 DesktopApp::~DesktopApp() {
+  if (backend_) backend_->SetOverlay(nullptr);
+  adOverlay_.reset();
   driver_.reset();
   engine_.reset();
   services_.reset();
@@ -75,6 +78,10 @@ void DesktopApp::StartRealTime() {
   sdks.delivery = SimDelivery::Threaded;
   services_ = std::make_unique<SimulatedServices>(sdks);
   Engine& engine = *engine_;
+  // A view as long as a test ad's on a phone, so there is time to see the page and its countdown.
+  services_->ads().SetShowDuration(5);
+  adOverlay_ = std::make_unique<AdOverlay>(services_->ads(), engine.clock());
+  backend_->SetOverlay(adOverlay_.get());
   RandomSource::SeedGlobal(options_.seed);
   engine.SetPrefs(SqlitePrefsStore::Open(options_.prefsFile ? std::filesystem::path(*options_.prefsFile)
                                                             : SqlitePrefsStore::DefaultPath()));

@@ -5,6 +5,7 @@
 
 #include "app/play_options.h"
 
+class AdOverlay;
 class Engine;
 class FrameDriver;
 class SdlBackend;
@@ -36,4 +37,5 @@ class DesktopApp {
   std::unique_ptr<SimulatedServices> services_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<FrameDriver> driver_;
+  std::unique_ptr<AdOverlay> adOverlay_;
 };

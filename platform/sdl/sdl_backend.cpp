@@ -14,6 +14,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_overlay.h"
 #include "platform/sdl/sdl_painter.h"
 
 bool SdlBackend::DisplayAvailable(std::string& why) {
@@ -131,7 +132,12 @@ void SdlBackend::PollEvents(Engine& engine) {
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT) input.FeedPointerDown(WindowToScreen(event.button.x, event.button.y));
+        if (event.button.button != SDL_BUTTON_LEFT) break;
+        if (overlay_ && overlay_->Covers()) {
+          overlay_->Press(WindowToScreen(event.button.x, event.button.y));
+        } else {
+          input.FeedPointerDown(WindowToScreen(event.button.x, event.button.y));
+        }
         break;
       case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT) input.FeedPointerUp(WindowToScreen(event.button.x, event.button.y));
@@ -173,6 +179,7 @@ double SdlBackend::NextFrameSeconds() {
 
 void SdlBackend::Draw(Engine& engine) {
   std::vector<DrawItem> items = BuildDrawList(engine.scene(), engine.device());
+  if (overlay_) overlay_->AddItems(items, engine.device());
   if (!redraw_ && items == shown_) return;
   painter_->Paint(items, engine.device().screenHeight);
   shown_ = std::move(items);

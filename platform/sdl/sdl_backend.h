@@ -14,6 +14,7 @@
 class Device;
 class SdlPainter;
 class SdlAudio;
+class SdlOverlay;
 
 // The desktop backend: a resizable, high-DPI window drawn with SDL_Renderer (accelerated where the
 // machine has it, software otherwise), the mouse as the primary pointer, touches counted, Escape and the
@@ -56,6 +57,8 @@ class SdlBackend final : public FrameBackend {
   bool QuitRequested(const Engine& engine) const override;
 
   void RequestQuit() { quit_ = true; }
+  // Drawn over the scene, and given the presses while it covers the screen; none to remove it.
+  void SetOverlay(SdlOverlay* overlay) { overlay_ = overlay; }
   // Writes a screenshot at the end of the first frame after that many seconds of frames (1/60 s each).
   void ScheduleScreenshot(std::filesystem::path file, double afterSeconds);
   // Writes what the window shows now as a PNG; false (logged) when it cannot.
@@ -76,6 +79,7 @@ class SdlBackend final : public FrameBackend {
   SdlRendererHandle renderer_;
   std::unique_ptr<SdlPainter> painter_;
   std::unique_ptr<SdlAudio> audio_;
+  SdlOverlay* overlay_ = nullptr;
   std::string rendererName_;
   std::vector<DrawItem> shown_;
   std::vector<SDL_FingerID> fingers_;
