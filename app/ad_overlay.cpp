@@ -111,7 +111,7 @@ void AdOverlay::AddItems(std::vector<DrawItem>& items, const Device& device) {
   if (left > 0) {
     countdown = std::to_string(static_cast<int>(std::ceil(left)));
   } else {
-    countdown = page.format == SimAdFormat::Rewarded ? "Reward earned: close the ad" : "Close the ad";
+    countdown = page.format == SimAdFormat::Rewarded ? "Reward earned" : "You may close the ad";
   }
   items.push_back(Text({0, height * 0.4f, width, 40 * unit}, countdown, 24 * unit, kInk));
   const UIRect close = CloseButton(device.screenWidth, device.screenHeight);
