@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <sstream>
 
 #include "platform/core/log.h"
@@ -64,6 +65,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options, std::string
 
 // Everything drawn with the renderer goes before it, the window after it, SDL itself last.
 SdlBackend::~SdlBackend() {
+  Log::Info("frames run: " + std::to_string(frames_) + ", presented: " + std::to_string(presented_));
   audio_.reset();
   painter_.reset();
   renderer_.reset();

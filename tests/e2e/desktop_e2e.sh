@@ -2,10 +2,12 @@
 # End-to-end tests of the desktop game in a virtual X display: the window opens, the menu shows, real
 # mouse input (xdotool) starts a game and moves a block, a resize refits the board, preferences outlive
 # the program, a script plays in the window as in the headless runner, SIGTERM ends the program cleanly.
-# usage: desktop_e2e.sh PROGRAM SOURCE_DIR. Exits 77 (skipped) without Xvfb, xdotool or ImageMagick.
+# An idle menu presents no new frames, and the installed program finds its own assets.
+# usage: desktop_e2e.sh PROGRAM SOURCE_DIR BUILD_DIR. Exits 77 (skipped) without Xvfb, xdotool or ImageMagick.
 set -uo pipefail
 program=$1
 source_dir=$2
+build_dir=$3
 for tool in Xvfb xdotool convert compare import; do
   command -v "$tool" > /dev/null || { echo "desktop_e2e: $tool is missing: skipped"; exit 77; }
 done
@@ -142,6 +144,33 @@ fi
 
 stop
 if [[ $status -eq 0 ]]; then pass "SIGTERM ends the program with status 0"; else fail "SIGTERM: status $status"; fi
+
+# --- an idle menu: frames run, but nothing new is presented
+start --prefs "$work/idle.db"
+sleep 3
+stop
+frames=$(sed -nE 's/.*frames run: ([0-9]+), presented: ([0-9]+).*/\1/p' "$work/err.txt")
+presented=$(sed -nE 's/.*frames run: ([0-9]+), presented: ([0-9]+).*/\2/p' "$work/err.txt")
+if [[ -n "$frames" && $frames -gt 60 && $presented -le 5 ]]; then
+  pass "an idle menu presents $presented of $frames frames"
+else
+  fail "on the idle menu ${presented:-?} of ${frames:-?} frames were presented"
+fi
+
+# --- installed, the program finds its assets and font next to itself
+if cmake --install "$build_dir" --prefix "$work/prefix" > "$work/install.log" 2>&1 &&
+  [[ -f "$work/prefix/share/applications/shiftstack.desktop" && -f "$work/prefix/share/icons/hicolor/scalable/apps/shiftstack.svg" ]]; then
+  (unset SHIFTSTACK_ASSETS; cd /; "$work/prefix/bin/shiftstack" play --prefs "$work/installed.db" \
+    --screenshot "$work/installed.png" --after 1 > "$work/installed.out" 2> "$work/installed.err" &
+    pid=$!; for _ in $(seq 100); do [[ -s "$work/installed.png" ]] && break; sleep 0.1; done; kill -TERM $pid; wait $pid)
+  if [[ -s "$work/installed.png" ]] && ! grep -qE 'no art for|font .* could not be opened|no sound: the recipes' "$work/installed.err"; then
+    pass "the installed program draws with its own art and font"
+  else
+    fail "the installed program: $(grep -E 'no art|font|recipes' "$work/installed.err" | head -3)"
+  fi
+else
+  fail "cmake --install did not install the program, its desktop entry and icon: $(tail -3 "$work/install.log")"
+fi
 
 # --- the best score outlives the program: the next run reads it from the same preferences
 printf 'click start\nsettle\ndump\n' > "$work/dump.sim"
