@@ -16,7 +16,8 @@ class SdlArtCache {
  public:
   SdlArtCache(SDL_Renderer* renderer, std::filesystem::path folder);
 
-  // The picture at about that size (never smaller), or null when there is no art of that name.
+  // The picture rasterised to fit that size rounded up, keeping its shape (drawing stretches it to the
+  // rectangle), or null when there is no art of that name.
   SDL_Texture* Get(const std::string& name, int width, int height);
   // The picture's size in world units (its view box at 100 units per world unit); none without art.
   std::optional<Vec2> WorldSize(const std::string& name);
