@@ -60,28 +60,49 @@ std::optional<Vec2> SdlArtCache::WorldSize(const std::string& name) {
   return Vec2{source->viewBox.x / kSvgUnitsPerWorldUnit, source->viewBox.y / kSvgUnitsPerWorldUnit};
 }
 
-SDL_Texture* SdlArtCache::Get(const std::string& name, int width, int height) {
+SdlArtCache::Raster* SdlArtCache::Find(const std::string& name, int width, int height) {
   const Source* source = Load(name);
   if (!source) return nullptr;
   const std::pair<int, int> size{RoundedSize(width), RoundedSize(height)};
   auto key = std::make_pair(name, size);
   auto found = textures_.find(key);
-  if (found != textures_.end()) return found->second.get();
+  if (found != textures_.end()) return &found->second;
   if (textures_.size() >= kMostTextures) textures_.clear();
   SDL_RWops* data = SDL_RWFromConstMem(source->svg.data(), static_cast<int>(source->svg.size()));
-  SdlSurface surface(IMG_LoadSizedSVG_RW(data, size.first, size.second));
+  SdlSurface loaded(IMG_LoadSizedSVG_RW(data, size.first, size.second));
   SDL_RWclose(data);
-  SdlTexture texture;
-  if (surface) texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-  if (!texture) {
+  SdlSurface surface;
+  if (loaded) surface.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  Raster raster;
+  if (surface) raster.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  if (!raster.texture) {
     Log::Warning("art \"" + name + "\" could not be drawn: " + SDL_GetError());
     sources_[name].reset();
     return nullptr;
   }
-  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-  SDL_Texture* raw = texture.get();
-  textures_.emplace(std::move(key), std::move(texture));
-  return raw;
+  // A picture that hides everything under it lets the painter skip what it covers.
+  raster.opaque = true;
+  for (int y = 0; y < surface->h && raster.opaque; ++y) {
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    for (int x = 0; x < surface->w; ++x) {
+      if (row[x * 4 + 3] != 255) {
+        raster.opaque = false;
+        break;
+      }
+    }
+  }
+  SDL_SetTextureBlendMode(raster.texture.get(), SDL_BLENDMODE_BLEND);
+  return &textures_.emplace(std::move(key), std::move(raster)).first->second;
+}
+
+SDL_Texture* SdlArtCache::Get(const std::string& name, int width, int height) {
+  Raster* raster = Find(name, width, height);
+  return raster ? raster->texture.get() : nullptr;
+}
+
+bool SdlArtCache::Opaque(const std::string& name, int width, int height) {
+  Raster* raster = Find(name, width, height);
+  return raster && raster->opaque;
 }
 
 void SdlArtCache::ClearTextures() { textures_.clear(); }

@@ -19,6 +19,8 @@ class SdlArtCache {
   // The picture rasterised to fit that size rounded up, keeping its shape (drawing stretches it to the
   // rectangle), or null when there is no art of that name.
   SDL_Texture* Get(const std::string& name, int width, int height);
+  // Whether the picture at that size (as Get gives it) covers its whole box with no transparency.
+  bool Opaque(const std::string& name, int width, int height);
   // The picture's size in world units (its view box at 100 units per world unit); none without art.
   std::optional<Vec2> WorldSize(const std::string& name);
   // Forgets every rasterised picture (the screen changed size: the sizes drawn at change too).
@@ -36,5 +38,11 @@ class SdlArtCache {
   SDL_Renderer* renderer_;
   std::filesystem::path folder_;
   std::map<std::string, std::optional<Source>, std::less<>> sources_;
-  std::map<std::pair<std::string, std::pair<int, int>>, SdlTexture> textures_;
+  struct Raster {
+    SdlTexture texture;
+    bool opaque = false;
+  };
+  Raster* Find(const std::string& name, int width, int height);
+
+  std::map<std::pair<std::string, std::pair<int, int>>, Raster> textures_;
 };

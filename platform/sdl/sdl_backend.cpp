@@ -183,7 +183,7 @@ void SdlBackend::Draw(Engine& engine) {
   std::vector<DrawItem> items = BuildDrawList(engine.scene(), engine.device());
   if (overlay_) overlay_->AddItems(items, engine.device());
   if (!redraw_ && items == shown_) return;
-  painter_->Paint(items, engine.device().screenHeight);
+  painter_->Paint(items, engine.device().screenWidth, engine.device().screenHeight);
   shown_ = std::move(items);
   redraw_ = false;
   drawnThisFrame_ = true;
@@ -239,7 +239,7 @@ bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
   int height = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
   // The back buffer is undefined after a present: paint the last frame again before reading it.
-  painter_->Paint(shown_, height);
+  painter_->Paint(shown_, width, height);
   SdlSurface surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
   if (!surface || SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
                                        surface->pitch) != 0 ||

@@ -28,12 +28,30 @@ void SdlPainter::Tint(SDL_Texture* texture, const Color& color) {
   SDL_SetTextureAlphaMod(texture, Channel(color.a));
 }
 
-void SdlPainter::Paint(const std::vector<DrawItem>& items, int screenHeight) {
+std::size_t SdlPainter::FirstVisible(const std::vector<DrawItem>& items, int screenWidth) {
+  for (std::size_t i = items.size(); i-- > 0;) {
+    const DrawItem& item = items[i];
+    if (item.kind != DrawItem::Kind::Image || item.art.empty() || item.color.a < 1 ||
+        (item.imageType == UIImage::ImageType::Filled && item.fillAmount < 1)) {
+      continue;
+    }
+    const SDL_FRect box = ToSdl(item.rect);
+    if (box.x > 0 || box.y > 0 || box.x + box.w < static_cast<float>(screenWidth) ||
+        box.y + box.h < static_cast<float>(screenHeight_)) {
+      continue;
+    }
+    if (art_.Opaque(item.art, Pixels(box.w), Pixels(box.h))) return i;
+  }
+  return 0;
+}
+
+void SdlPainter::Paint(const std::vector<DrawItem>& items, int screenWidth, int screenHeight) {
   screenHeight_ = screenHeight;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
   SDL_RenderClear(renderer_);
-  for (const DrawItem& item : items) {
+  for (std::size_t i = FirstVisible(items, screenWidth); i < items.size(); ++i) {
+    const DrawItem& item = items[i];
     switch (item.kind) {
       case DrawItem::Kind::Sprite:
       case DrawItem::Kind::Particle: PaintSprite(item); break;

@@ -14,12 +14,15 @@ class SdlPainter {
  public:
   SdlPainter(SDL_Renderer* renderer, std::filesystem::path artFolder, std::filesystem::path fontFile);
 
-  // Clears to the background and paints every item, later ones on top, on a screen of that height.
-  void Paint(const std::vector<DrawItem>& items, int screenHeight);
+  // Clears to the background and paints every item, later ones on top, on a screen of that size. What
+  // an opaque full-screen picture covers is not painted.
+  void Paint(const std::vector<DrawItem>& items, int screenWidth, int screenHeight);
   // The screen changed size: pictures are rasterised again at the new sizes.
   void ScreenResized() { art_.ClearTextures(); }
 
  private:
+  // The first item to paint: the topmost opaque picture that fills the screen, or the first.
+  std::size_t FirstVisible(const std::vector<DrawItem>& items, int screenWidth);
   void PaintSprite(const DrawItem& item);
   void PaintImage(const DrawItem& item);
   void PaintText(const DrawItem& item);
