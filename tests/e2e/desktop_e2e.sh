@@ -34,6 +34,9 @@ xvfb_pid=$!
 for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
 export DISPLAY=":$(head -1 "$work/display")"
 export SDL_AUDIODRIVER=dummy
+# Under AddressSanitizer: the X11, D-Bus and GL libraries SDL loads keep memory past exit, some in modules
+# already unloaded then, which no suppression can name; the unit tests check the backend's own leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export XDG_DATA_HOME="$work/data"
 
 # Starts the program in the background; waits for its window and sets window.
