@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "platform/device/device.h"
 #include "platform/graphics/camera.h"
@@ -97,7 +98,8 @@ void AddInterface(Scene& scene, const Device& device, std::vector<DrawItem>& out
   ui_layout::VisitInDrawOrder(scene, device.screenWidth, device.screenHeight, [&](SceneObject object, const UIRect& rect) {
     const float alpha = GroupAlpha(object);
     if (alpha <= 0) return;
-    for (SceneComponent* component : scene_detail::ComponentsOf(object.id())) {
+    for (const std::unique_ptr<SceneComponent>& owned : scene_detail::ComponentsOf(object.id())) {
+      SceneComponent* component = owned.get();
       if (!component->enabled()) continue;
       DrawItem item;
       item.rect = rect;
