@@ -122,7 +122,7 @@ drag() {
 drag "$(cell_x 3)" "$(cell_y 1)" "$(cell_x 4)" "$(cell_y 1)"
 sleep 0.2
 drag "$(cell_x 3)" "$(cell_y 1)" "$(cell_x 5)" "$(cell_y 1)"
-sleep 3
+sleep 4
 shot "$work/moved.png"
 board_before=$(convert "$work/game.png" -crop 500x620+20+170 +repage png:- | md5sum)
 board_after=$(convert "$work/moved.png" -crop 500x620+20+170 +repage png:- | md5sum)
