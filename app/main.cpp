@@ -1,11 +1,16 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/autoplay_runner.h"
+#if SHIFTSTACK_DESKTOP
+#include "app/desktop_app.h"
+#include "app/play_options.h"
+#endif
 #include "app/sim_options.h"
 #include "app/sim_runner.h"
 
@@ -18,7 +23,10 @@ void PrintUsage() {
                "  plays a script of commands on the game, headless, and prints what happens\n"
                "usage: shiftstack autoplay --games N [--board small|large] [--seed S] [--policy random|greedy|lookahead]\n"
                "       [--boosters on|off] [--second-chance on|off] [--jobs J] [--report DIR]\n"
-               "  plays whole games with a bot, headless, and prints the figures\n");
+               "  plays whole games with a bot, headless, and prints the figures\n"
+               "usage: shiftstack play [--board small|large] [--seed N] [--prefs FILE] [--size WxH] [--fullscreen]\n"
+               "                       [--script FILE] [--screenshot FILE --after S]\n"
+               "  plays the game in a window\n");
 }
 
 int RunSim(const std::vector<std::string>& args) {
@@ -58,6 +66,24 @@ int RunAutoplay(const std::vector<std::string>& args) {
   return RunAutoplayCommand(*options, std::cout);
 }
 
+#if SHIFTSTACK_DESKTOP
+int RunPlay(const std::vector<std::string>& args) {
+  std::string problem;
+  auto options = PlayOptions::Parse(args, problem);
+  if (!options) {
+    std::fprintf(stderr, "shiftstack play: %s\n", problem.c_str());
+    PrintUsage();
+    return 2;
+  }
+  std::unique_ptr<DesktopApp> app = DesktopApp::Open(*options, problem);
+  if (!app) {
+    std::fprintf(stderr, "shiftstack play: cannot open a window: %s\n", problem.c_str());
+    return 2;
+  }
+  return app->Run();
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,6 +94,9 @@ int main(int argc, char** argv) {
   std::string_view command = argv[1];
   if (command == "sim") return RunSim(std::vector<std::string>(argv + 2, argv + argc));
   if (command == "autoplay") return RunAutoplay(std::vector<std::string>(argv + 2, argv + argc));
+#if SHIFTSTACK_DESKTOP
+  if (command == "play") return RunPlay(std::vector<std::string>(argv + 2, argv + argc));
+#endif
   PrintUsage();
   return 2;
 }

@@ -93,7 +93,8 @@ Json PropertyJson(const Velmora::PropertyValue& value) {
 
 }  // namespace
 
-SimRunner::SimRunner(const SimOptions& options, std::ostream& out) : options_(options), out_(out) {
+SimRunner::SimRunner(const SimOptions& options, std::ostream& out, FrameBackend* presenter)
+    : options_(options), out_(out) {
   // Everything the run reports goes to standard output; log lines only with --trace (errors also to stderr).
   Log::SetStderrEnabled(false);
   logSink_ = Log::AddSink([this](LogLevel level, std::string_view text) {
@@ -112,6 +113,7 @@ SimRunner::SimRunner(const SimOptions& options, std::ostream& out) : options_(op
   if (options.prefsFile) appOptions.prefsFile = *options.prefsFile;
   appOptions.localStartSeconds = options.localStartSeconds;
   app_ = std::make_unique<HeadlessApp>(appOptions);
+  app_->headless().SetPresenter(presenter);
   AudioLog::SetListener([this](const std::string& clip, float) {
     if (!options_.trace) return;
     Json line;
@@ -133,6 +135,12 @@ SimRunner::~SimRunner() {
   app_.reset();
   Log::RemoveSink(logSink_);
   Log::SetStderrEnabled(true);
+}
+
+void SimRunner::RunUntilQuit() {
+  EnsureStarted();
+  app_->headless().driver().RunUntilQuit();
+  quit_ = true;
 }
 
 void SimRunner::Emit(const std::string& keyword, const std::string& json) { out_ << keyword << ' ' << json << '\n'; }
@@ -158,6 +166,11 @@ int SimRunner::Run(std::istream& script) {
         }
       } else {
         Words words = SplitWords(StripComment(raw));
+        if (!words.empty() && words[0] == "quit") {
+          if (words.size() != 1) throw Failure{"quit takes no arguments"};
+          quit_ = true;
+          break;
+        }
         if (!words.empty() && words[0] == "layout") {
           if (words.size() != 1) throw Failure{"layout takes no arguments"};
           inLayout = true;
@@ -175,8 +188,12 @@ int SimRunner::Run(std::istream& script) {
       return 2;
     }
     out_.flush();
+    if (app_->headless().QuitRequested()) {
+      quit_ = true;
+      break;
+    }
   }
-  if (inLayout) {
+  if (inLayout && !quit_) {
     Json line;
     line["line"] = layoutStart;
     line["text"] = "layout without end";

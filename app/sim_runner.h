@@ -8,6 +8,7 @@
 
 #include "app/sim_options.h"
 
+class FrameBackend;
 class HeadlessApp;
 
 // `shiftstack sim`: plays a script on the real game, headless, and prints what happens as lines of a
@@ -15,13 +16,19 @@ class HeadlessApp;
 // so another program can drive the runner through a pipe.
 class SimRunner {
  public:
-  SimRunner(const SimOptions& options, std::ostream& out);
+  // With a presenter (a window) the frames are shown as they run, and a request to quit from it ends
+  // the script.
+  SimRunner(const SimOptions& options, std::ostream& out, FrameBackend* presenter = nullptr);
   ~SimRunner();
   SimRunner(const SimRunner&) = delete;
   SimRunner& operator=(const SimRunner&) = delete;
 
   // Runs the script to its end. 0, or 2 after a line that could not be run (its error line printed).
   int Run(std::istream& script);
+  // After the script: frames go on until the presenter or the app asks to quit (the player's turn).
+  void RunUntilQuit();
+  // Whether the script ended with the quit command or the presenter asked to quit.
+  bool quit() const { return quit_; }
 
  private:
   struct Failure {
@@ -54,4 +61,5 @@ class SimRunner {
   std::ostream& out_;
   std::unique_ptr<HeadlessApp> app_;
   int logSink_ = 0;
+  bool quit_ = false;
 };

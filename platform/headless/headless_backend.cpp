@@ -10,6 +10,7 @@ double HeadlessBackend::NextFrameSeconds() {
 }
 
 void HeadlessBackend::PollEvents(Engine& engine) {
+  if (presenter_) presenter_->PollEvents(engine);
   InputState& input = engine.input();
   for (const PointerEvent& event : pending_) {
     switch (event.kind) {
@@ -23,6 +24,14 @@ void HeadlessBackend::PollEvents(Engine& engine) {
   pending_.clear();
 }
 
+void HeadlessBackend::Draw(Engine& engine) {
+  if (presenter_) presenter_->Draw(engine);
+}
+
+void HeadlessBackend::EndFrame(Engine& engine) {
+  if (presenter_) presenter_->EndFrame(engine);
+}
+
 bool HeadlessBackend::QuitRequested(const Engine& engine) const {
-  return engine.device().quitRequested;
+  return engine.device().quitRequested || (presenter_ && presenter_->QuitRequested(engine));
 }

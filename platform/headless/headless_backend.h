@@ -7,7 +7,9 @@
 #include "platform/scene/frame_backend.h"
 
 // The headless backend: fixed frames of 1/60 s on a manual clock, input handed in by code (tests, the
-// runner, benchmarks) and delivered at the next frame, no drawing and no sound.
+// runner, benchmarks) and delivered at the next frame, no drawing and no sound. A presenter (a window)
+// may show the frames: it then draws, plays and paces them and adds its own events and quit request,
+// while the clock stays this backend's.
 class HeadlessBackend final : public FrameBackend {
  public:
   static constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -19,11 +21,13 @@ class HeadlessBackend final : public FrameBackend {
   void ReleaseAtScreen(Vec2 screen) { pending_.push_back({PointerEvent::Up, screen}); }
   void SetTouches(int count) { pending_.push_back({PointerEvent::Touches, {}, count}); }
   void PressBackKey() { pending_.push_back({PointerEvent::BackKey, {}, 0}); }
+  // None to run without one; the presenter must outlive its use here.
+  void SetPresenter(FrameBackend* presenter) { presenter_ = presenter; }
 
   double NextFrameSeconds() override;
   void PollEvents(Engine& engine) override;
-  void Draw(Engine&) override {}
-  void EndFrame(Engine&) override {}
+  void Draw(Engine& engine) override;
+  void EndFrame(Engine& engine) override;
   bool QuitRequested(const Engine& engine) const override;
 
  private:
@@ -34,5 +38,6 @@ class HeadlessBackend final : public FrameBackend {
   };
 
   ManualRealTimeClock& clock_;
+  FrameBackend* presenter_ = nullptr;
   std::vector<PointerEvent> pending_;
 };

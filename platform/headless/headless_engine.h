@@ -42,6 +42,9 @@ class HeadlessEngine {
   void ReleaseAtScreen(Vec2 screen);
   void SetTouches(int count);
   void PressBackKey();
+  // A window that shows the frames (see HeadlessBackend::SetPresenter); none to run without.
+  void SetPresenter(FrameBackend* presenter) { backend_->SetPresenter(presenter); }
+  bool QuitRequested() const { return backend_->QuitRequested(*engine_); }
 
   // Links the app asked the device to open (headless opens nothing).
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }

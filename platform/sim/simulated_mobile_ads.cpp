@@ -72,6 +72,7 @@ struct SimulatedMobileAds::Core {
   double showDuration = 1.0;
   bool networkReachable = true;
   bool clickOnShow = false;
+  SimAdViewer viewer;
   std::map<SimAdFormat, bool> fill;
   std::map<SimAdFormat, SimShowOutcome> nextOutcome;
   std::map<SimAdFormat, std::optional<gma::AdValue>> adValue;
@@ -135,6 +136,7 @@ class FullScreenState : public std::enable_shared_from_this<FullScreenState> {
     SimShowOutcome outcome = SimShowOutcome::Complete;
     bool click = false;
     double duration = 0;
+    SimAdViewer viewer;
     std::optional<gma::AdValue> value;
     {
       std::lock_guard lock(core->mutex);
@@ -148,6 +150,7 @@ class FullScreenState : public std::enable_shared_from_this<FullScreenState> {
       }
       click = core->clickOnShow;
       duration = core->showDuration;
+      viewer = core->viewer;
       value = core->adValue[format_];
     }
     auto self = shared_from_this();
@@ -172,6 +175,21 @@ class FullScreenState : public std::enable_shared_from_this<FullScreenState> {
       if (click) self->Fire(&gma::FullScreenContentCallbacks::onAdClicked);
     });
     bool rewarded = outcome == SimShowOutcome::Complete && onReward;
+    if (viewer) {
+      std::weak_ptr<Core> weakCore = core;
+      auto finish = [self, weakCore, rewarded, onReward = std::move(onReward)](bool watched) {
+        std::shared_ptr<Core> alive = weakCore.lock();
+        if (!alive) return;
+        alive->scheduler.Schedule(0, [self, paid = rewarded && watched, onReward] {
+          if (paid && !self->IsDestroyed()) onReward(self->reward_);
+          self->Fire(&gma::FullScreenContentCallbacks::onAdFullScreenContentClosed);
+        });
+      };
+      core->scheduler.Schedule(0, [viewer, format = format_, duration, finish = std::move(finish)] {
+        viewer(format, duration, finish);
+      });
+      return;
+    }
     core->scheduler.Schedule(duration, [self, rewarded, onReward = std::move(onReward)] {
       if (rewarded && !self->IsDestroyed()) onReward(self->reward_);
       self->Fire(&gma::FullScreenContentCallbacks::onAdFullScreenContentClosed);
@@ -526,6 +544,11 @@ void SimulatedMobileAds::SetNextShowOutcome(SimAdFormat format, SimShowOutcome o
   assert(format != SimAdFormat::Banner && "banners are not shown full screen");
   std::lock_guard lock(core_->mutex);
   core_->nextOutcome[format] = outcome;
+}
+
+void SimulatedMobileAds::SetViewer(SimAdViewer viewer) {
+  std::lock_guard lock(core_->mutex);
+  core_->viewer = std::move(viewer);
 }
 
 void SimulatedMobileAds::SetClickOnShow(bool click) {

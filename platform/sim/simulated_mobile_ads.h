@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,11 @@ struct SimAdLoad {
   SimAdFormat format;
   std::string adUnitId;
 };
+
+// Whoever watches the full-screen ads (a desktop window that draws them). Called from the delivery
+// thread when an ad opens; the view then lasts until `finish` is called (from any thread, once), with
+// true when it was watched to the end (a rewarded ad pays only then), instead of the set duration.
+using SimAdViewer = std::function<void(SimAdFormat format, double duration, std::function<void(bool watched)> finish)>;
 
 struct SimBannerPlacement {
   std::string adUnitId;
@@ -65,7 +71,9 @@ class SimulatedMobileAds final : public gma::MobileAdsSdk {
   void SetNetworkReachable(bool reachable);
   // For the next show of that kind only; afterwards views are complete again.
   void SetNextShowOutcome(SimAdFormat format, SimShowOutcome outcome);
-  void SetClickOnShow(bool click);  // off; on: the viewer taps every full-screen ad shown
+  void SetClickOnShow(bool click);
+  // None: views last the set duration and end as the outcome says.
+  void SetViewer(SimAdViewer viewer);  // off; on: the viewer taps every full-screen ad shown
   // The value of each impression's paid event (USD estimates by default); none: no paid events.
   void SetAdValue(SimAdFormat format, std::optional<gma::AdValue> value);
   // The response details of loaded ads; by default the AdMob network filled the request.

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/sdl/sdl_overlay.h"
+#include "platform/sim/simulated_mobile_ads.h"
+
+class RealTimeClock;
+
+// The simulated ads as the player sees them in the window: a full-screen "Test ad" page for each
+// interstitial, rewarded and app-open ad, with a countdown of the view's length and a close button (a
+// rewarded ad pays only when closed after its countdown has run out), and the banner strip at the
+// bottom while a banner is visible. Watches the ads for as long as it lives.
+class AdOverlay final : public SdlOverlay {
+ public:
+  AdOverlay(SimulatedMobileAds& ads, const RealTimeClock& clock);
+  ~AdOverlay() override;
+  AdOverlay(const AdOverlay&) = delete;
+  AdOverlay& operator=(const AdOverlay&) = delete;
+
+  bool Covers() const override;
+  void Press(Vec2 screen) override;
+  void AddItems(std::vector<DrawItem>& items, const Device& device) override;
+
+  // The close button of the page, on a screen of that size.
+  static UIRect CloseButton(int screenWidth, int screenHeight);
+
+ private:
+  struct Page {
+    SimAdFormat format;
+    double endsAt = 0;
+    std::function<void(bool watched)> finish;
+  };
+  struct Shared {
+    std::optional<Page> page;
+  };
+
+  SimulatedMobileAds& ads_;
+  const RealTimeClock& clock_;
+  // Pages arrive from the SDK's thread through the main thread's queue, which may outlive this.
+  std::shared_ptr<Shared> shared_;
+  int lastWidth_ = 0;
+  int lastHeight_ = 0;
+};

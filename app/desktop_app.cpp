@@ -1,0 +1,126 @@
+#include "app/desktop_app.h"
+
+#include <ctime>
+#include <fstream>
+#include <iostream>
+
+#include "app/ad_overlay.h"
+#include "app/asset_paths.h"
+#include "app/game_scene.h"
+#include "app/sim_runner.h"
+#include "platform/core/log.h"
+#include "platform/core/random_source.h"
+#include "platform/device/asset_store.h"
+#include "platform/device/desktop_url_opener.h"
+#include "platform/device/device.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/frame_driver.h"
+#include "platform/scene/scene.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sim/simulated_services.h"
+#include "platform/storage/sqlite_prefs_store.h"
+#include "toolkit/app_manager.h"
+#include "ui/popup_controller.h"
+
+namespace {
+
+// The machine's local wall-clock time, as seconds since 1970-01-01 00:00:00 local time.
+std::int64_t LocalNowSeconds() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return static_cast<std::int64_t>(now) + local.tm_gmtoff;
+}
+
+}  // namespace
+
+DesktopApp::DesktopApp(const PlayOptions& options) : options_(options) {}
+
+// The engine goes before the SDKs that answer it and the window it draws in.
+DesktopApp::~DesktopApp() {
+  if (backend_) backend_->SetOverlay(nullptr);
+  adOverlay_.reset();
+  driver_.reset();
+  engine_.reset();
+  services_.reset();
+  backend_.reset();
+}
+
+std::unique_ptr<DesktopApp> DesktopApp::Open(const PlayOptions& options, std::string& error) {
+  std::unique_ptr<DesktopApp> app(new DesktopApp(options));
+  if (options.scriptFile && !std::ifstream(*options.scriptFile)) {
+    error = "cannot read the script '" + *options.scriptFile + "'";
+    return nullptr;
+  }
+  const std::filesystem::path assets = asset_paths::AssetRoot();
+  auto clock = std::make_unique<SteadyRealTimeClock>();
+  SdlBackend::Options window;
+  window.width = options.width;
+  window.height = options.height;
+  window.fullscreen = options.fullscreen;
+  window.artFolder = asset_paths::ArtFolder(assets);
+  window.fontFile = asset_paths::FontFile(assets);
+  window.soundRecipes = assets / "sound" / "recipes.json";
+  if (!options.scriptFile) window.clock = clock.get();
+  app->backend_ = SdlBackend::Open(window, error);
+  if (!app->backend_) return nullptr;
+  if (options.screenshotFile) app->backend_->ScheduleScreenshot(*options.screenshotFile, options.screenshotAfter);
+  Log::Info("window open, drawn with the " + app->backend_->rendererName() + " renderer");
+  if (!options.scriptFile) {
+    app->engine_ = std::make_unique<Engine>(std::move(clock));
+    app->StartRealTime();
+  }
+  return app;
+}
+
+void DesktopApp::StartRealTime() {
+  SimulatedServicesOptions sdks;
+  sdks.delivery = SimDelivery::Threaded;
+  services_ = std::make_unique<SimulatedServices>(sdks);
+  Engine& engine = *engine_;
+  // A view as long as a test ad's on a phone, so there is time to see the page and its countdown.
+  services_->ads().SetShowDuration(5);
+  adOverlay_ = std::make_unique<AdOverlay>(services_->ads(), engine.clock());
+  backend_->SetOverlay(adOverlay_.get());
+  RandomSource::SeedGlobal(options_.seed);
+  engine.SetPrefs(SqlitePrefsStore::Open(options_.prefsFile ? std::filesystem::path(*options_.prefsFile)
+                                                            : SqlitePrefsStore::DefaultPath()));
+  engine.SetAssets(std::make_unique<AssetStore>(asset_paths::AssetRoot()));
+  engine.device().localStartSeconds = LocalNowSeconds();
+  engine.device().urlOpener = [](const std::string& url) { OpenUrlOnDesktop(url); };
+  backend_->ApplyScreen(engine.device());
+  driver_ = std::make_unique<FrameDriver>(engine, *backend_);
+  engine.AddLoadHook([] { Velmora::AppManager::Initialize(); });
+  engine.RunLoadHooks();
+  BuildGameScene(engine.scene());
+}
+
+int DesktopApp::Run() {
+  if (options_.scriptFile) return RunScript();
+  bool boardChosen = !options_.board;
+  while (!backend_->QuitRequested(*engine_)) {
+    driver_->RunFrame();
+    if (!boardChosen) {
+      // The menu's own choice, made once the start-up has built it.
+      if (Ref<PopupController> popups = engine_->scene().FindObjectOfType<PopupController>()) {
+        popups->OnEventChangeBoard(*options_.board == PlayOptions::Board::Small);
+        boardChosen = true;
+      }
+    }
+  }
+  return 0;
+}
+
+int DesktopApp::RunScript() {
+  SimOptions sim;
+  sim.seed = options_.seed;
+  sim.prefsFile = options_.prefsFile;
+  sim.localStartSeconds = *SimOptions::ParseDate(SimOptions::kDefaultDate);
+  sim.scriptFile = options_.scriptFile;
+  std::ifstream script(*options_.scriptFile);
+  SimRunner runner(sim, std::cout, backend_.get());
+  const int status = runner.Run(script);
+  if (status != 0) return status;
+  if (!runner.quit()) runner.RunUntilQuit();
+  return 0;
+}

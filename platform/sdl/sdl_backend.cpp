@@ -1,0 +1,251 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sstream>
+
+#include "platform/core/log.h"
+#include "platform/device/device.h"
+#include "platform/input/input_state.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_overlay.h"
+#include "platform/sdl/sdl_painter.h"
+
+bool SdlBackend::DisplayAvailable(std::string& why) {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if ((x11 && *x11) || (wayland && *wayland) || (driver && *driver)) return true;
+  why = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+  return false;
+}
+
+SdlBackend::SdlBackend(const Options& options) : options_(options) {}
+
+std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options, std::string& error) {
+  if (!DisplayAvailable(error)) return nullptr;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display: ") + SDL_GetError();
+    return nullptr;
+  }
+  if (TTF_Init() != 0) {
+    error = std::string("the font library did not start: ") + TTF_GetError();
+    SDL_Quit();
+    return nullptr;
+  }
+  std::unique_ptr<SdlBackend> backend(new SdlBackend(options));
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  backend->window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.width, options.height, flags));
+  if (!backend->window_) {
+    error = std::string("the window could not open: ") + SDL_GetError();
+    return nullptr;
+  }
+  backend->renderer_.reset(SDL_CreateRenderer(backend->window_.get(), -1, SDL_RENDERER_ACCELERATED));
+  if (!backend->renderer_) backend->renderer_.reset(SDL_CreateRenderer(backend->window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!backend->renderer_) {
+    error = std::string("no renderer: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(backend->renderer_.get(), &info) == 0) backend->rendererName_ = info.name;
+  backend->painter_ = std::make_unique<SdlPainter>(backend->renderer_.get(), options.artFolder, options.fontFile);
+  backend->frameStart_ = SDL_GetPerformanceCounter();
+  if (options.clock) backend->lastNow_ = options.clock->Now();
+  return backend;
+}
+
+// Everything drawn with the renderer goes before it, the window after it, SDL itself last.
+SdlBackend::~SdlBackend() {
+  Log::Info("frames run: " + std::to_string(frames_) + ", presented: " + std::to_string(presented_));
+  audio_.reset();
+  painter_.reset();
+  renderer_.reset();
+  window_.reset();
+  TTF_Quit();
+  SDL_Quit();
+}
+
+void SdlBackend::ApplyScreen(Device& device) const {
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+  device.screenWidth = width;
+  device.screenHeight = height;
+  device.safeArea = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+  device.cutouts.clear();
+  device.orientation = width > height ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+  float dpi = 0;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_.get()), &dpi, nullptr, nullptr) == 0 && dpi > 0) {
+    int windowWidth = 0;
+    SDL_GetWindowSize(window_.get(), &windowWidth, nullptr);
+    device.dpi = windowWidth > 0 ? dpi * static_cast<float>(width) / static_cast<float>(windowWidth) : dpi;
+  }
+}
+
+Vec2 SdlBackend::WindowToScreen(int x, int y) const {
+  int windowWidth = 1;
+  int windowHeight = 1;
+  SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+  // Window points to drawable pixels (more of them on a high-DPI screen), then y up from the bottom.
+  const float scaleX = static_cast<float>(width) / static_cast<float>(std::max(1, windowWidth));
+  const float scaleY = static_cast<float>(height) / static_cast<float>(std::max(1, windowHeight));
+  const float pixelX = (static_cast<float>(x) + 0.5f) * scaleX;
+  const float pixelY = (static_cast<float>(y) + 0.5f) * scaleY;
+  return {pixelX, static_cast<float>(height) - pixelY};
+}
+
+void SdlBackend::Resized(Engine& engine) {
+  ApplyScreen(engine.device());
+  painter_->ScreenResized();
+  redraw_ = true;
+}
+
+void SdlBackend::PollEvents(Engine& engine) {
+  if (!resized_) {
+    resized_ = true;
+    Resized(engine);
+  }
+  InputState& input = engine.input();
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT: quit_ = true; break;
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED: Resized(engine); break;
+          case SDL_WINDOWEVENT_EXPOSED: redraw_ = true; break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SetApplicationFocus(true); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: engine.SetApplicationFocus(false); break;
+          case SDL_WINDOWEVENT_MINIMIZED: engine.SetApplicationPause(true); break;
+          case SDL_WINDOWEVENT_RESTORED: engine.SetApplicationPause(false); redraw_ = true; break;
+          default: break;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button != SDL_BUTTON_LEFT) break;
+        if (overlay_ && overlay_->Covers()) {
+          overlay_->Press(WindowToScreen(event.button.x, event.button.y));
+        } else {
+          input.FeedPointerDown(WindowToScreen(event.button.x, event.button.y));
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT) input.FeedPointerUp(WindowToScreen(event.button.x, event.button.y));
+        break;
+      case SDL_MOUSEMOTION: input.FeedPointerMove(WindowToScreen(event.motion.x, event.motion.y)); break;
+      // Touches also arrive as mouse events (SDL's default), which move the primary pointer; here they are
+      // only counted, for the guards against a second finger.
+      case SDL_FINGERDOWN:
+        if (std::find(fingers_.begin(), fingers_.end(), event.tfinger.fingerId) == fingers_.end()) {
+          fingers_.push_back(event.tfinger.fingerId);
+        }
+        input.FeedTouchCount(static_cast<int>(fingers_.size()));
+        break;
+      case SDL_FINGERUP:
+        fingers_.erase(std::remove(fingers_.begin(), fingers_.end(), event.tfinger.fingerId), fingers_.end());
+        input.FeedTouchCount(static_cast<int>(fingers_.size()));
+        break;
+      case SDL_KEYDOWN:
+        if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
+          input.FeedBackKey();
+        }
+        break;
+      default: break;
+    }
+  }
+}
+
+double SdlBackend::NextFrameSeconds() {
+  if (options_.fixedClock) {
+    options_.fixedClock->Advance(kFrameSeconds);
+    return kFrameSeconds;
+  }
+  if (!options_.clock) return kFrameSeconds;
+  const double now = options_.clock->Now();
+  const double elapsed = now - lastNow_;
+  lastNow_ = now;
+  return elapsed;
+}
+
+void SdlBackend::Draw(Engine& engine) {
+  std::vector<DrawItem> items = BuildDrawList(engine.scene(), engine.device());
+  if (overlay_) overlay_->AddItems(items, engine.device());
+  if (!redraw_ && items == shown_) return;
+  painter_->Paint(items, engine.device().screenWidth, engine.device().screenHeight);
+  shown_ = std::move(items);
+  redraw_ = false;
+  drawnThisFrame_ = true;
+}
+
+void SdlBackend::ScheduleScreenshot(std::filesystem::path file, double afterSeconds) {
+  screenshotFile_ = std::move(file);
+  screenshotFrame_ = frames_ + static_cast<std::int64_t>(std::ceil(afterSeconds / kFrameSeconds));
+}
+
+void SdlBackend::EndFrame(Engine& engine) {
+  if (frames_++ == screenshotFrame_ && SaveScreenshot(screenshotFile_)) {
+    Log::Info("screenshot written to " + screenshotFile_.string());
+  }
+  if (drawnThisFrame_) {
+    SDL_RenderPresent(renderer_.get());
+    if (presented_++ == 0) Log::Info("first frame presented");
+    drawnThisFrame_ = false;
+  }
+  if (!audio_ && presented_ > 0) StartAudio();
+  if (audio_) audio_->Update(engine.scene());
+  Pace();
+}
+
+// Once the first frame is on screen: synthesizing the sounds must not hold up the window.
+void SdlBackend::StartAudio() {
+  std::string recipes;
+  if (!options_.soundRecipes.empty()) {
+    std::ifstream file(options_.soundRecipes, std::ios::binary);
+    if (file) {
+      std::ostringstream text;
+      text << file.rdbuf();
+      recipes = text.str();
+    } else {
+      Log::Warning("no sound: the recipes " + options_.soundRecipes.string() + " cannot be read");
+    }
+  }
+  audio_ = std::make_unique<SdlAudio>(recipes.empty() ? std::string("{}") : recipes);
+}
+
+// Sleeps out the rest of the frame's 1/60 s, so an idle window costs next to nothing.
+void SdlBackend::Pace() {
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / frequency;
+  if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
+  frameStart_ = SDL_GetPerformanceCounter();
+}
+
+bool SdlBackend::QuitRequested(const Engine& engine) const { return quit_ || engine.device().quitRequested; }
+
+bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+  // The back buffer is undefined after a present: paint the last frame again before reading it.
+  painter_->Paint(shown_, width, height);
+  SdlSurface surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!surface || SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                                       surface->pitch) != 0 ||
+      IMG_SavePNG(surface.get(), file.c_str()) != 0) {
+    Log::Error("the screenshot " + file.string() + " could not be written: " + SDL_GetError());
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/real_time_clock.h"
+#include "platform/scene/frame_backend.h"
+#include "platform/sdl/draw_list.h"
+#include "platform/sdl/sdl_handles.h"
+
+class Device;
+class SdlPainter;
+class SdlAudio;
+class SdlOverlay;
+
+// The desktop backend: a resizable, high-DPI window drawn with SDL_Renderer (accelerated where the
+// machine has it, software otherwise), the mouse as the primary pointer, touches counted, Escape and the
+// back key as the back key, focus and minimise reported, sound through SDL2_mixer. Frames are capped at
+// 60 per second and sleep in between; a frame that would look like the last one is not presented.
+class SdlBackend final : public FrameBackend {
+ public:
+  struct Options {
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    std::string title = "Shiftstack";
+    std::filesystem::path artFolder;
+    std::filesystem::path fontFile;
+    // The sound recipes; empty: no sound.
+    std::filesystem::path soundRecipes;
+    // Set: every frame is 1/60 s of real time on this clock, whatever the wall clock did (scripts).
+    // Unset: frames take the time the steady clock says they took.
+    ManualRealTimeClock* fixedClock = nullptr;
+    const RealTimeClock* clock = nullptr;
+  };
+
+  static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+  // Whether a window can be opened here at all (a display to talk to).
+  static bool DisplayAvailable(std::string& why);
+  // Opens the window; none, with the reason in `error`, when SDL cannot.
+  static std::unique_ptr<SdlBackend> Open(const Options& options, std::string& error);
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  // The window's drawable size and safe area, written to the device (also done on every resize).
+  void ApplyScreen(Device& device) const;
+
+  void PollEvents(Engine& engine) override;
+  double NextFrameSeconds() override;
+  void Draw(Engine& engine) override;
+  void EndFrame(Engine& engine) override;
+  bool QuitRequested(const Engine& engine) const override;
+
+  void RequestQuit() { quit_ = true; }
+  // Drawn over the scene, and given the presses while it covers the screen; none to remove it.
+  void SetOverlay(SdlOverlay* overlay) { overlay_ = overlay; }
+  // Writes a screenshot at the end of the first frame after that many seconds of frames (1/60 s each).
+  void ScheduleScreenshot(std::filesystem::path file, double afterSeconds);
+  // Writes what the window shows now as a PNG; false (logged) when it cannot.
+  bool SaveScreenshot(const std::filesystem::path& file);
+  std::int64_t presentedFrames() const { return presented_; }
+  const std::string& rendererName() const { return rendererName_; }
+  // Screen pixels (origin bottom left) of a point in window coordinates.
+  Vec2 WindowToScreen(int x, int y) const;
+
+ private:
+  explicit SdlBackend(const Options& options);
+  void Resized(Engine& engine);
+  void Pace();
+  void StartAudio();
+
+  Options options_;
+  SdlWindowHandle window_;
+  SdlRendererHandle renderer_;
+  std::unique_ptr<SdlPainter> painter_;
+  std::unique_ptr<SdlAudio> audio_;
+  SdlOverlay* overlay_ = nullptr;
+  std::string rendererName_;
+  std::vector<DrawItem> shown_;
+  std::vector<SDL_FingerID> fingers_;
+  bool redraw_ = true;
+  bool drawnThisFrame_ = false;
+  bool quit_ = false;
+  bool resized_ = false;
+  double lastNow_ = 0;
+  Uint64 frameStart_ = 0;
+  std::int64_t presented_ = 0;
+  std::int64_t frames_ = 0;
+  std::filesystem::path screenshotFile_;
+  std::int64_t screenshotFrame_ = -1;
+};
