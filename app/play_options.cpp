@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/number_chars.h"
+
 namespace {
 
 template <class Number>
@@ -66,7 +68,7 @@ std::optional<PlayOptions> PlayOptions::Parse(const std::vector<std::string>& ar
       options.screenshotFile = *text;
     } else {
       double seconds = 0;
-      auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), seconds);
+      auto [end, ec] = FromChars(text->data(), text->data() + text->size(), seconds);
       if (ec != std::errc() || end != text->data() + text->size() || !std::isfinite(seconds) || seconds < 0) {
         error = "--after needs seconds (0 or more), not '" + *text + "'";
         return std::nullopt;

@@ -8,6 +8,7 @@ struct AudioLogState {
   std::vector<AudioLog::OneShot> oneShots;
   AudioLog::Listener listener;
   std::size_t capacity = AudioLog::kDefaultCapacity;
+  std::uint64_t recorded = 0;
 };
 
 AudioLogState& State() {
@@ -29,12 +30,18 @@ void AudioLog::RecordOneShot(const std::string& clip, float volume) {
                          state.oneShots.begin() + static_cast<std::ptrdiff_t>(state.oneShots.size() - state.capacity + 1));
   }
   state.oneShots.push_back({clip, volume});
+  ++state.recorded;
   if (state.listener) state.listener(clip, volume);
 }
 
 const std::vector<AudioLog::OneShot>& AudioLog::oneShots() { return State().oneShots; }
 
-void AudioLog::Clear() { State().oneShots.clear(); }
+std::uint64_t AudioLog::recordedCount() { return State().recorded; }
+
+void AudioLog::Clear() {
+  State().oneShots.clear();
+  State().recorded = 0;
+}
 
 void AudioLog::SetCapacity(std::size_t capacity) {
   AudioLogState& state = State();

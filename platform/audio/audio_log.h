@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ class AudioLog {
   static constexpr std::size_t kDefaultCapacity = 256;
 
   static const std::vector<OneShot>& oneShots();
+  // How many one-shots were recorded since the last Clear, those the ring has dropped included: a reader
+  // that plays them as they come compares it with what it has heard.
+  static std::uint64_t recordedCount();
   static void Clear();
   // Keeps at most `capacity` entries (at least one), dropping the oldest.
   static void SetCapacity(std::size_t capacity);

@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_audio.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -28,7 +29,7 @@ SdlAudio::SdlAudio(const std::string& recipesJson) : bank_(SoundBank::FromRecipe
   }
   Mix_AllocateChannels(kChannels);
   open_ = true;
-  oneShotsHeard_ = AudioLog::oneShots().size();
+  oneShotsHeard_ = AudioLog::recordedCount();
 }
 
 SdlAudio::~SdlAudio() {
@@ -75,10 +76,13 @@ void SdlAudio::FollowSource(AudioSource& source) {
 void SdlAudio::Update(Scene& scene) {
   if (!open_) return;
   const std::vector<AudioLog::OneShot>& oneShots = AudioLog::oneShots();
-  // The log starts over when it is cleared.
-  if (oneShots.size() < oneShotsHeard_) oneShotsHeard_ = 0;
-  for (; oneShotsHeard_ < oneShots.size(); ++oneShotsHeard_) {
-    const AudioLog::OneShot& shot = oneShots[oneShotsHeard_];
+  // The log is a ring of the latest one-shots, and starts over when it is cleared.
+  const std::uint64_t recorded = AudioLog::recordedCount();
+  if (recorded < oneShotsHeard_) oneShotsHeard_ = 0;
+  const std::size_t fresh = static_cast<std::size_t>(std::min<std::uint64_t>(recorded - oneShotsHeard_, oneShots.size()));
+  oneShotsHeard_ = recorded;
+  for (std::size_t i = oneShots.size() - fresh; i < oneShots.size(); ++i) {
+    const AudioLog::OneShot& shot = oneShots[i];
     if (shot.volume <= 0) continue;
     Mix_Chunk* chunk = ChunkFor(shot.clip);
     if (!chunk) continue;

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,6 +47,6 @@ class SdlAudio {
   SoundBank bank_;
   bool open_ = false;
   std::map<std::string, Chunk, std::less<>> chunks_;
-  std::size_t oneShotsHeard_ = 0;
+  std::uint64_t oneShotsHeard_ = 0;
   std::map<const AudioSource*, Playing> sources_;
 };

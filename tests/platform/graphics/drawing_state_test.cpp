@@ -176,6 +176,10 @@ TEST_F(AudioSourceTest, TheLogKeepsTheLatestOneShotsWhileTheListenerHearsEveryOn
   ASSERT_EQ(AudioLog::oneShots().size(), 2u);
   EXPECT_EQ(AudioLog::oneShots()[0].clip, "miss");
   EXPECT_EQ(AudioLog::oneShots()[1].clip, "broken");
+  // A reader that plays them as they come sees a full ring still move on.
+  EXPECT_EQ(AudioLog::recordedCount(), 3u);
+  AudioLog::Clear();
+  EXPECT_EQ(AudioLog::recordedCount(), 0u);
 }
 
 TEST_F(AudioSourceTest, HiddenChannelPlaysNothing) {
