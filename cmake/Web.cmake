@@ -24,6 +24,33 @@ set(SHIFTSTACK_PLATFORM_LINKS nlohmann_json::nlohmann_json box2d::box2d shiftsta
 # Preferences in a file need SQLite, which the page does without: it keeps them in localStorage.
 set(SHIFTSTACK_PLATFORM_EXCLUDE platform/storage/sqlite_prefs_store.cpp)
 
+# The SDL libraries, built by `scripts/web.sh --with-sdl`: without them there is no game page.
+set(SHIFTSTACK_WEB_SDL_PARTS SDL2_image SDL2_ttf freetype SDL2_mixer SDL2)
+set(SHIFTSTACK_WEB_SDL_FOUND ON)
+foreach(part ${SHIFTSTACK_WEB_SDL_PARTS})
+  find_library(SHIFTSTACK_WEB_LIB_${part} ${part})
+  if(NOT SHIFTSTACK_WEB_LIB_${part})
+    set(SHIFTSTACK_WEB_SDL_FOUND OFF)
+  endif()
+endforeach()
+foreach(header SDL.h SDL_image.h SDL_ttf.h SDL_mixer.h)
+  find_path(SHIFTSTACK_WEB_INCLUDE_${header} ${header} PATH_SUFFIXES SDL2)
+  if(NOT SHIFTSTACK_WEB_INCLUDE_${header})
+    set(SHIFTSTACK_WEB_SDL_FOUND OFF)
+  endif()
+endforeach()
+if(SHIFTSTACK_WEB_SDL_FOUND)
+  add_library(shiftstack_web_sdl INTERFACE IMPORTED)
+  foreach(part ${SHIFTSTACK_WEB_SDL_PARTS})
+    target_link_libraries(shiftstack_web_sdl INTERFACE ${SHIFTSTACK_WEB_LIB_${part}})
+  endforeach()
+  foreach(header SDL.h SDL_image.h SDL_ttf.h SDL_mixer.h)
+    target_include_directories(shiftstack_web_sdl INTERFACE ${SHIFTSTACK_WEB_INCLUDE_${header}})
+  endforeach()
+else()
+  message(STATUS "web: no SDL libraries (scripts/web.sh --with-sdl builds them): the game's page is skipped")
+endif()
+
 set(SHIFTSTACK_WEB_OUTPUT ${CMAKE_BINARY_DIR} CACHE PATH "Where the site and the node runner go")
 
 function(shiftstack_web_targets)
@@ -42,4 +69,30 @@ function(shiftstack_web_targets)
   target_link_options(browser_platform_probe PRIVATE -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_malloc,_free)
   add_custom_command(TARGET browser_platform_probe POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/tests/web/probe.html ${probe_output}/index.html)
+
+  if(SHIFTSTACK_WEB_SDL_FOUND)
+    shiftstack_web_site()
+  endif()
+endfunction()
+
+# The game's page: the game on the SDL backend in a canvas, with the assets and the font packed beside it.
+function(shiftstack_web_site)
+  shiftstack_library(shiftstack_sdl FOLDERS platform/sdl LINKS shiftstack_platform shiftstack_web_sdl)
+  set(site ${SHIFTSTACK_WEB_OUTPUT}/site)
+  set(font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+  if(NOT EXISTS ${font})
+    message(FATAL_ERROR "${font} is missing: install fonts-dejavu-core (scripts/install-deps.sh)")
+  endif()
+  # SDL2's browser code calls two helpers that this emscripten does not define: our own, always included.
+  set(glue ${CMAKE_SOURCE_DIR}/cmake/web/sdl_glue.js)
+  add_executable(shiftstack_site ${CMAKE_SOURCE_DIR}/app/web_main.cpp)
+  target_link_libraries(shiftstack_site PRIVATE shiftstack_app shiftstack_sdl)
+  set_target_properties(shiftstack_site PROPERTIES OUTPUT_NAME shiftstack RUNTIME_OUTPUT_DIRECTORY ${site}
+    SUFFIX .js LINK_DEPENDS "${glue};${CMAKE_SOURCE_DIR}/cmake/web/sdl_glue_functions.json")
+  target_link_options(shiftstack_site PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free --js-library=${glue}
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web/sdl_glue_functions.json
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "SHELL:--preload-file ${font}@/assets/fonts/DejaVuSans-Bold.ttf")
+  add_custom_command(TARGET shiftstack_site POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/platform/web/index.html ${site}/index.html)
 endfunction()

@@ -11,8 +11,8 @@ cd "$(dirname "$0")/.."
 root="$PWD"
 
 serve=0
-# Nothing built for the browser links SDL yet (the game's page waits for the SDL backend), so its
-# libraries, the slowest part of an empty cache, are built only when asked for.
+# Only the game's page links SDL, and its libraries are the slowest part of an empty cache (about 11
+# minutes on two cores), so they are built only when asked for; without them the page is left out.
 with_sdl=0
 port="${SHIFTSTACK_WEB_PORT:-8000}"
 for arg in "$@"; do
@@ -161,6 +161,9 @@ prefixes=("${sdl_family[@]}" "$box2d_prefix" "$md_prefix" "$json_prefix")
 emcmake cmake -S . -B build-web/cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$(prefix_path)" \
   -DSHIFTSTACK_WEB_OUTPUT="$root/build-web" >/dev/null
 cmake --build build-web/cmake -j"$jobs"
+if [[ $with_sdl -eq 0 ]]; then
+  echo "web: the game's page (build-web/site/) is left out: it needs the SDL libraries, which --with-sdl builds"
+fi
 
 # playwright-core drives Debian's chromium in the tests (label web); it never downloads a browser.
 playwright_version=1.66.1
@@ -172,7 +175,7 @@ fi
 
 if [[ $serve -eq 1 ]]; then
   if [[ ! -f build-web/site/index.html ]]; then
-    echo "web: there is no site to serve yet: the game's page needs the SDL backend (platform/sdl/)" >&2
+    echo "web: there is no game page to serve: bash scripts/web.sh --with-sdl --serve builds it first" >&2
     exit 1
   fi
   echo "web: open http://127.0.0.1:$port/ (Ctrl-C stops)"

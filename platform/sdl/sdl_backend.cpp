@@ -18,13 +18,18 @@
 #include "platform/sdl/sdl_overlay.h"
 #include "platform/sdl/sdl_painter.h"
 
-bool SdlBackend::DisplayAvailable(std::string& why) {
+bool SdlBackend::DisplayAvailable([[maybe_unused]] std::string& why) {
+#ifdef __EMSCRIPTEN__
+  // The page's canvas is the display.
+  return true;
+#else
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   if ((x11 && *x11) || (wayland && *wayland) || (driver && *driver)) return true;
   why = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
   return false;
+#endif
 }
 
 SdlBackend::SdlBackend(const Options& options) : options_(options) {}
@@ -224,12 +229,15 @@ void SdlBackend::StartAudio() {
   audio_ = std::make_unique<SdlAudio>(recipes.empty() ? std::string("{}") : recipes);
 }
 
-// Sleeps out the rest of the frame's 1/60 s, so an idle window costs next to nothing.
+// Sleeps out the rest of the frame's 1/60 s, so an idle window costs next to nothing. In the browser the
+// page's animation frames pace the loop, and a frame must never block it.
 void SdlBackend::Pace() {
+#ifndef __EMSCRIPTEN__
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / frequency;
   if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
   frameStart_ = SDL_GetPerformanceCounter();
+#endif
 }
 
 bool SdlBackend::QuitRequested(const Engine& engine) const { return quit_ || engine.device().quitRequested; }

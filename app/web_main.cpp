@@ -1,0 +1,119 @@
+// The game's page: the same start-up as `shiftstack play` on the SDL backend in the page's canvas, its
+// frames handed to the browser, preferences in the page's storage, the simulated SDKs answering on the
+// main thread (the page has no threads), and every analytics event a JSON line on the console.
+#include <emscripten.h>
+
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "app/ad_overlay.h"
+#include "app/asset_paths.h"
+#include "app/game_scene.h"
+#include "platform/core/log.h"
+#include "platform/core/random_source.h"
+#include "platform/core/real_time_clock.h"
+#include "platform/device/asset_store.h"
+#include "platform/device/device.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/frame_driver.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sim/simulated_services.h"
+#include "platform/web/browser_main_loop.h"
+#include "platform/web/browser_page.h"
+#include "platform/web/browser_storage.h"
+#include "platform/web/page_events.h"
+#include "platform/web/page_prefs_store.h"
+#include "toolkit/app_manager.h"
+
+namespace {
+
+// The packed assets, where the page's file system holds them.
+constexpr const char* kAssetRoot = "/assets";
+
+std::int64_t LocalNowSeconds() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return static_cast<std::int64_t>(now) + local.tm_gmtoff;
+}
+
+// Everything the page runs, alive for as long as the page: the browser calls its frames after main returns.
+struct WebApp {
+  std::unique_ptr<SdlBackend> backend;
+  std::unique_ptr<SimulatedServices> services;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<FrameDriver> driver;
+  std::unique_ptr<AdOverlay> adOverlay;
+  PagePrefsStore* prefs = nullptr;  // owned by the engine
+
+  // The engine goes before the SDKs that answer it and the canvas it draws in.
+  ~WebApp() {
+    if (backend) backend->SetOverlay(nullptr);
+    adOverlay.reset();
+    driver.reset();
+    engine.reset();
+    services.reset();
+    backend.reset();
+  }
+};
+
+bool Start(WebApp& app) {
+  const std::filesystem::path assets = kAssetRoot;
+  auto clock = std::make_unique<SteadyRealTimeClock>();
+  SdlBackend::Options canvas;
+  // The canvas fills the page; SDL multiplies by the device pixel ratio.
+  canvas.width = EM_ASM_INT({ return window.innerWidth; });
+  canvas.height = EM_ASM_INT({ return window.innerHeight; });
+  canvas.artFolder = asset_paths::ArtFolder(assets);
+  canvas.fontFile = asset_paths::FontFile(assets);
+  canvas.soundRecipes = assets / "sound" / "recipes.json";
+  canvas.clock = clock.get();
+  std::string error;
+  app.backend = SdlBackend::Open(canvas, error);
+  if (!app.backend) {
+    Log::Error("the page cannot draw: " + error);
+    return false;
+  }
+  Log::Info("canvas open, drawn with the " + app.backend->rendererName() + " renderer");
+
+  app.engine = std::make_unique<Engine>(std::move(clock));
+  Engine& engine = *app.engine;
+  SimulatedServicesOptions sdks;
+  sdks.delivery = SimDelivery::Deterministic;
+  // The console is the page's stdout: one JSON line an event.
+  sdks.analyticsEventFile = "/dev/stdout";
+  app.services = std::make_unique<SimulatedServices>(sdks);
+  app.services->ads().SetShowDuration(5);
+  app.adOverlay = std::make_unique<AdOverlay>(app.services->ads(), engine.clock());
+  app.backend->SetOverlay(app.adOverlay.get());
+  RandomSource::SeedGlobal(static_cast<std::uint64_t>(std::time(nullptr)));
+
+  auto prefs = std::make_unique<PagePrefsStore>(std::make_unique<BrowserStorage>());
+  app.prefs = prefs.get();
+  engine.SetPrefs(std::move(prefs));
+  engine.SetAssets(std::make_unique<AssetStore>(assets));
+  engine.device().localStartSeconds = LocalNowSeconds();
+  app.backend->ApplyScreen(engine.device());
+  app.driver = std::make_unique<FrameDriver>(engine, *app.backend);
+  engine.AddLoadHook([] { Velmora::AppManager::Initialize(); });
+  engine.RunLoadHooks();
+  BuildGameScene(engine.scene());
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  static WebApp app;
+  if (!Start(app)) return 1;
+  BrowserPage::Listen([](PageEvent event) {
+    ApplyPageEvent(*app.engine, event, [] { app.prefs->Flush(); });
+  });
+  RunBrowserMainLoop([] {
+    app.driver->RunFrame();
+    if (app.prefs->dirty()) app.prefs->Flush();
+    return !app.backend->QuitRequested(*app.engine);
+  });
+  return 0;
+}
