@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/task.h"
 #include "platform/scene/component_ref.h"
 #include "platform/scene/frame_routine.h"
-#include "platform/core/task.h"
 #include "toolkit/ad_setting_item.h"
 #include "toolkit/manager_module_t.h"
 

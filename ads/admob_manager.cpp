@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "ads/ad_manager.h"
+#include "platform/core/log.h"
 #include "platform/core/number_chars.h"
 #include "platform/scene/engine.h"
-#include "platform/core/log.h"
 #include "platform/sdk/sdk.h"
 #include "toolkit/app_utils.h"
 #include "toolkit/utils.h"

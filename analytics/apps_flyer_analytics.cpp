@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "platform/sdk/appsflyer/apps_flyer_sdk.h"
-#include "platform/scene/engine.h"
 #include "platform/core/log.h"
+#include "platform/scene/engine.h"
+#include "platform/sdk/appsflyer/apps_flyer_sdk.h"
 #include "platform/sdk/sdk.h"
 #include "toolkit/app_utils.h"
 

@@ -4,9 +4,9 @@
 #include <exception>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/core/number_chars.h"
 #include "platform/sdk/firebase/analytics_sdk.h"
-#include "platform/core/log.h"
 #include "platform/sdk/sdk.h"
 
 namespace Velmora {

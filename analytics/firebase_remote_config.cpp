@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/sdk/firebase/remote_config_sdk.h"
 #include "platform/core/log.h"
-#include "platform/sdk/sdk.h"
 #include "platform/core/task.h"
+#include "platform/sdk/firebase/remote_config_sdk.h"
+#include "platform/sdk/sdk.h"
 #include "toolkit/app_utils.h"
 
 namespace Velmora {

@@ -11,9 +11,9 @@
 
 #include "analytics/apps_flyer_analytics.h"
 #include "analytics/firebase_analytics.h"
+#include "platform/core/log.h"
 #include "platform/scene/engine.h"
 #include "platform/sdk/firebase/app_sdk.h"
-#include "platform/core/log.h"
 #include "platform/sdk/sdk.h"
 #include "toolkit/app_manager.h"
 #include "toolkit/app_utils.h"

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/task.h"
 #include "platform/scene/component_ref.h"
 #include "platform/scene/frame_routine.h"
-#include "platform/core/task.h"
 #include "toolkit/manager_module_t.h"
 #include "toolkit/property_map.h"
 

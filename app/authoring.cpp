@@ -1,7 +1,7 @@
 #include "app/authoring.h"
 
-#include "platform/gui/rect_transform.h"
 #include "platform/graphics/sprite_renderer.h"
+#include "platform/gui/rect_transform.h"
 #include "platform/gui/ui_image.h"
 
 namespace authoring {

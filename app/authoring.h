@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/gui/button.h"
-#include "platform/scene/component_ref.h"
 #include "platform/core/math_types.h"
+#include "platform/gui/button.h"
 #include "platform/gui/rich_text_label.h"
-#include "platform/scene/scene_object.h"
 #include "platform/gui/text_label.h"
+#include "platform/scene/component_ref.h"
+#include "platform/scene/scene_object.h"
 
 // Small building blocks for authoring scene content in code, as the editor's menus would create it.
 namespace authoring {

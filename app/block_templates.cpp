@@ -6,12 +6,12 @@
 #include "game/block_controller.h"
 #include "game/block_obj.h"
 #include "game/template_manager.h"
-#include "platform/physics/box_collider_2d.h"
 #include "platform/animation/legacy_animation.h"
 #include "platform/graphics/particle_effect.h"
-#include "platform/gui/rich_text_label.h"
-#include "platform/physics/rigidbody_2d.h"
 #include "platform/graphics/sprite_renderer.h"
+#include "platform/gui/rich_text_label.h"
+#include "platform/physics/box_collider_2d.h"
+#include "platform/physics/rigidbody_2d.h"
 #include "ui/destroy_by_time.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "app/game_scene.h"
 #include "platform/device/device.h"
-#include "platform/storage/memory_prefs_store.h"
 #include "platform/scene/scene.h"
 #include "platform/sim/simulated_services.h"
+#include "platform/storage/memory_prefs_store.h"
 #ifndef __EMSCRIPTEN__
 #include "platform/storage/sqlite_prefs_store.h"
 #endif

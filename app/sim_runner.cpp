@@ -6,20 +6,20 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "analytics/game_analytics.h"
 #include "app/board_picture.h"
 #include "app/headless_app.h"
 #include "app/screen_controls.h"
-#include "analytics/game_analytics.h"
 #include "boosters/booster_controller.h"
 #include "game/playing_controller.h"
 #include "platform/audio/audio_log.h"
-#include "platform/core/number_chars.h"
-#include "platform/gui/button.h"
-#include "platform/graphics/camera.h"
-#include "platform/device/device.h"
 #include "platform/core/log.h"
-#include "platform/storage/prefs_store.h"
+#include "platform/core/number_chars.h"
+#include "platform/device/device.h"
+#include "platform/graphics/camera.h"
+#include "platform/gui/button.h"
 #include "platform/sim/simulated_services.h"
+#include "platform/storage/prefs_store.h"
 #include "ui/popup_controller.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/scene/frame_routine.h"
 #include "platform/headless/headless_engine.h"
+#include "platform/scene/frame_routine.h"
 #include "platform/scene/routine_scheduler.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_component.h"

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "game/game_enums.h"
-#include "platform/scene/component_ref.h"
 #include "platform/animation/legacy_animation.h"
 #include "platform/core/math_types.h"
 #include "platform/gui/rect_transform.h"
 #include "platform/gui/rich_text_label.h"
+#include "platform/scene/component_ref.h"
 #include "platform/scene/scene_component.h"
 #include "platform/scene/scene_object.h"
 #include "ui/i_set_up_when_play.h"

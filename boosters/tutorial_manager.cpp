@@ -6,8 +6,8 @@
 #include "game/block_obj.h"
 #include "game/game_enums.h"
 #include "game/playing_controller.h"
-#include "platform/scene/engine.h"
 #include "platform/core/log.h"
+#include "platform/scene/engine.h"
 #include "ui/popup_controller.h"
 #include "ui/timer.h"
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "platform/core/math_types.h"
 #include "platform/gui/button.h"
 #include "platform/scene/component_ref.h"
 #include "platform/scene/frame_routine.h"
-#include "platform/core/math_types.h"
 #include "platform/scene/scene_component.h"
 #include "platform/scene/scene_object.h"
 

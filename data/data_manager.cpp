@@ -3,10 +3,10 @@
 #include <cctype>
 #include <exception>
 
-#include "platform/scene/engine.h"
 #include "platform/core/log.h"
-#include "platform/storage/prefs_store.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
+#include "platform/storage/prefs_store.h"
 
 Ref<DataManager> DataManager::_instance;
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/log.h"
 #include "platform/device/asset_store.h"
 #include "platform/scene/engine.h"
-#include "platform/core/log.h"
 #include "platform/scene/scene_object.h"
 
 Ref<ResourcesManager> ResourcesManager::_instance;

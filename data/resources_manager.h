@@ -10,10 +10,10 @@
 
 #include "data/i_table_data.h"
 #include "data/table_data_set.h"
+#include "platform/core/task.h"
 #include "platform/device/asset_load_request.h"
 #include "platform/scene/component_ref.h"
 #include "platform/scene/scene_component.h"
-#include "platform/core/task.h"
 #include "toolkit/tasks_extensions.h"
 
 // A record of a table asset: it parses its own line and names its class (the cache key and file name).

@@ -8,10 +8,10 @@
 #include "game/block_obj.h"
 #include "game/playing_controller.h"
 #include "game/template_manager.h"
-#include "platform/scene/engine.h"
 #include "platform/core/log.h"
-#include "platform/storage/prefs_store.h"
 #include "platform/core/random_source.h"
+#include "platform/scene/engine.h"
+#include "platform/storage/prefs_store.h"
 #include "ui/popup_controller.h"
 
 Ref<BlockController> BlockController::instance;

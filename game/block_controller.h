@@ -3,9 +3,9 @@
 #include <map>
 #include <vector>
 
-#include "platform/scene/component_ref.h"
 #include "platform/core/content_id.h"
 #include "platform/core/math_types.h"
+#include "platform/scene/component_ref.h"
 #include "platform/scene/scene_component.h"
 #include "platform/scene/scene_object.h"
 #include "ui/i_set_up_when_play.h"

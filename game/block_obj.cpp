@@ -7,11 +7,11 @@
 #include "boosters/booster_controller.h"
 #include "game/block_controller.h"
 #include "game/playing_controller.h"
-#include "platform/physics/box_collider_2d.h"
 #include "platform/animation/legacy_animation.h"
-#include "platform/graphics/particle_effect.h"
 #include "platform/core/random_source.h"
+#include "platform/graphics/particle_effect.h"
 #include "platform/graphics/sprite_renderer.h"
+#include "platform/physics/box_collider_2d.h"
 #include "ui/sound_controller.h"
 
 namespace {

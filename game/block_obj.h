@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "game/game_enums.h"
-#include "platform/scene/component_ref.h"
 #include "platform/core/content_id.h"
-#include "platform/scene/frame_routine.h"
 #include "platform/core/math_types.h"
 #include "platform/graphics/renderer.h"
+#include "platform/scene/component_ref.h"
+#include "platform/scene/frame_routine.h"
 #include "platform/scene/scene_component.h"
 #include "platform/scene/scene_object.h"
 

@@ -8,9 +8,9 @@
 #include "platform/animation/legacy_animation.h"
 #include "platform/core/random_source.h"
 #include "platform/gui/rich_text_label.h"
-#include "platform/physics/rigidbody_2d.h"
 #include "platform/gui/text_label.h"
 #include "platform/gui/ui_image.h"
+#include "platform/physics/rigidbody_2d.h"
 #include "ui/sound_controller.h"
 
 Ref<ComboTextEffect> ComboTextEffect::instance;

@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/core/log.h"
 #include "platform/device/asset_store.h"
 #include "platform/scene/engine.h"
-#include "platform/core/log.h"
 #include "toolkit/app_utils.h"
 
 namespace Velmora {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/core/task.h"
 #include "platform/scene/component_ref.h"
 #include "platform/scene/frame_routine.h"
-#include "platform/core/task.h"
 #include "toolkit/app_settings.h"
 #include "toolkit/manager_module_t.h"
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <utility>
 
-#include "platform/device/asset_load_request.h"
 #include "platform/core/cancellation.h"
+#include "platform/core/real_timers.h"
+#include "platform/core/task.h"
+#include "platform/device/asset_load_request.h"
+#include "platform/device/web_request.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/frame_routine.h"
 #include "platform/scene/frame_waits.h"
-#include "platform/core/real_timers.h"
-#include "platform/core/task.h"
-#include "platform/device/web_request.h"
 #include "toolkit/timeout_error.h"
 
 namespace Velmora {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/log.h"
 #include "platform/core/number_chars.h"
 #include "platform/scene/engine.h"
-#include "platform/core/log.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "game/scene_handler.h"
-#include "platform/scene/component_ref.h"
-#include "platform/device/device.h"
 #include "platform/core/math_types.h"
+#include "platform/device/device.h"
 #include "platform/gui/rect_transform.h"
+#include "platform/scene/component_ref.h"
 #include "platform/scene/scene_component.h"
 
 // Keeps an interface panel clear of notches, rounded corners and the banner advertisement: insets its

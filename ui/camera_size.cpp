@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/scene/engine.h"
-#include "platform/core/log.h"
 #include "ui/multiple_window.h"
 #include "ui/popup_controller.h"
 

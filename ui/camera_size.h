@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/core/math_types.h"
 #include "platform/graphics/camera.h"
 #include "platform/scene/component_ref.h"
-#include "platform/core/math_types.h"
 #include "platform/scene/scene_component.h"
 #include "platform/scene/scene_object.h"
 #include "ui/i_set_up_when_play.h"

@@ -1,7 +1,7 @@
 #include "ui/destroy_by_time.h"
 
-#include "platform/scene/engine.h"
 #include "platform/animation/tween.h"
+#include "platform/scene/engine.h"
 
 void DestroyByTime::Start() {
   if (hideObject) return;

@@ -1,7 +1,7 @@
 #include "ui/fade_alpha.h"
 
-#include "platform/scene/engine.h"
 #include "platform/core/log.h"
+#include "platform/scene/engine.h"
 
 void FadeAlpha::Awake() {
   image_ = gameObject().GetComponent<UIImage>();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/scene/component_ref.h"
 #include "platform/animation/easing_curve.h"
 #include "platform/core/math_types.h"
-#include "platform/scene/scene_component.h"
 #include "platform/gui/ui_image.h"
+#include "platform/scene/component_ref.h"
+#include "platform/scene/scene_component.h"
 
 // Pulses the alpha of its image along an authored curve that repeats every second.
 class FadeAlpha : public Component<FadeAlpha> {

@@ -7,8 +7,8 @@
 #include "game/block_controller.h"
 #include "game/data_in_game.h"
 #include "game/playing_controller.h"
-#include "platform/scene/engine.h"
 #include "platform/input/input_state.h"
+#include "platform/scene/engine.h"
 #include "ui/sound_controller.h"
 #include "ui/timer.h"
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "platform/gui/button.h"
+#include "platform/gui/rich_text_label.h"
 #include "platform/scene/component_ref.h"
 #include "platform/scene/frame_routine.h"
-#include "platform/gui/rich_text_label.h"
 #include "platform/scene/scene_component.h"
 #include "platform/scene/scene_object.h"
 #include "ui/i_set_up_when_play.h"

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/gui/rich_text_label.h"
+#include "platform/gui/ui_image.h"
 #include "platform/scene/component_ref.h"
 #include "platform/scene/frame_routine.h"
-#include "platform/gui/rich_text_label.h"
 #include "platform/scene/scene_component.h"
 #include "platform/scene/scene_object.h"
-#include "platform/gui/ui_image.h"
 
 // The offer to go on after a lost game: a digit and a fill count five seconds down, after a first second
 // at full time, and the game ends when they run out.

@@ -4,9 +4,9 @@
 
 #include "game/data_in_game.h"
 #include "platform/audio/audio_source.h"
+#include "platform/gui/ui_image.h"
 #include "platform/scene/engine.h"
 #include "platform/storage/prefs_store.h"
-#include "platform/gui/ui_image.h"
 
 Ref<SoundController> SoundController::instance;
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/scene/component_ref.h"
 #include "platform/core/content_id.h"
+#include "platform/scene/component_ref.h"
 #include "platform/scene/scene_component.h"
 
 class AudioSource;

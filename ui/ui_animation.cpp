@@ -4,9 +4,9 @@
 #include <cassert>
 #include <utility>
 
+#include "platform/core/log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/frame_routine.h"
-#include "platform/core/log.h"
 
 namespace {
 

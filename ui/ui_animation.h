@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/gui/canvas_group.h"
-#include "platform/scene/component_ref.h"
 #include "platform/animation/easing_curve.h"
-#include "platform/gui/graphic.h"
 #include "platform/core/math_types.h"
+#include "platform/gui/canvas_group.h"
+#include "platform/gui/graphic.h"
 #include "platform/gui/rect_transform.h"
+#include "platform/scene/component_ref.h"
 #include "platform/scene/scene_component.h"
 #include "platform/scene/scene_object.h"
 

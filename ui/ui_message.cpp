@@ -1,7 +1,7 @@
 #include "ui/ui_message.h"
 
-#include "platform/gui/text_label.h"
 #include "platform/animation/tween.h"
+#include "platform/gui/text_label.h"
 
 namespace {
 

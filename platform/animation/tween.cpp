@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/scene/engine.h"
 #include "platform/animation/tween_system.h"
+#include "platform/scene/engine.h"
 
 namespace {
 

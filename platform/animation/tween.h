@@ -2,13 +2,13 @@
 
 #include <functional>
 
-#include "platform/gui/canvas_group.h"
-#include "platform/scene/component_ref.h"
-#include "platform/gui/graphic.h"
-#include "platform/core/math_types.h"
-#include "platform/scene/scene_object.h"
-#include "platform/graphics/sprite_renderer.h"
 #include "platform/animation/tween_handle.h"
+#include "platform/core/math_types.h"
+#include "platform/graphics/sprite_renderer.h"
+#include "platform/gui/canvas_group.h"
+#include "platform/gui/graphic.h"
+#include "platform/scene/component_ref.h"
+#include "platform/scene/scene_object.h"
 
 // The tweening library as game code calls it. A tween reads its start value when it starts (after its
 // delay), moves to the end value over `duration` seconds of game time with Ease::Default unless told

@@ -1,7 +1,7 @@
 #include "platform/animation/tween_handle.h"
 
-#include "platform/scene/engine.h"
 #include "platform/animation/tween_system.h"
+#include "platform/scene/engine.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <numbers>
 #include <optional>
 #include <stdexcept>
-#include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
 

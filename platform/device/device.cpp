@@ -2,8 +2,8 @@
 
 #include <ctime>
 
-#include "platform/scene/engine.h"
 #include "platform/core/log.h"
+#include "platform/scene/engine.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "platform/device/web_request.h"
 
-#include "platform/scene/engine.h"
 #include "platform/device/web_requests.h"
+#include "platform/scene/engine.h"
 
 WebRequestOperation WebRequestOperation::Get(const std::string& url) {
   WebRequestOperation operation;

@@ -1,7 +1,7 @@
 #include "platform/physics/box_collider_2d.h"
 
-#include "platform/scene/engine.h"
 #include "platform/physics/physics_2d.h"
+#include "platform/scene/engine.h"
 
 void BoxCollider2D::OnEnable() { Engine::Current().physics().AddCollider(*this); }
 

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "platform/physics/box_collider_2d.h"
-#include "platform/scene/component_ref.h"
 #include "platform/core/math_types.h"
+#include "platform/physics/box_collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
+#include "platform/scene/component_ref.h"
 
 // The 2D physics world, stepped on the fixed clock. Box colliders and rigid bodies register
 // themselves while they are enabled on active objects; colliders that no dynamic body moves follow

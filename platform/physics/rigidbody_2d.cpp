@@ -1,7 +1,7 @@
 #include "platform/physics/rigidbody_2d.h"
 
-#include "platform/scene/engine.h"
 #include "platform/physics/physics_2d.h"
+#include "platform/scene/engine.h"
 
 namespace {
 

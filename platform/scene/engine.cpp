@@ -3,20 +3,20 @@
 #include <cassert>
 #include <mutex>
 
+#include "platform/animation/tween_system.h"
+#include "platform/core/log.h"
+#include "platform/core/real_timers.h"
+#include "platform/core/task.h"
 #include "platform/device/asset_store.h"
 #include "platform/device/device.h"
+#include "platform/device/web_requests.h"
 #include "platform/gui/event_system.h"
 #include "platform/input/input_state.h"
-#include "platform/core/log.h"
-#include "platform/storage/memory_prefs_store.h"
 #include "platform/physics/physics_2d.h"
-#include "platform/core/real_timers.h"
 #include "platform/scene/routine_scheduler.h"
 #include "platform/scene/scene.h"
 #include "platform/sim/android_device.h"
-#include "platform/core/task.h"
-#include "platform/animation/tween_system.h"
-#include "platform/device/web_requests.h"
+#include "platform/storage/memory_prefs_store.h"
 
 namespace {
 

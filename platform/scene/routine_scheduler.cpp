@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/scene/engine.h"
 #include "platform/core/log.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 
 namespace routine_detail {

@@ -5,8 +5,8 @@
 #include <cassert>
 #include <unordered_map>
 
-#include "platform/scene/engine.h"
 #include "platform/core/log.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/routine_scheduler.h"
 
 std::uint64_t NextSceneSerial() {

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/math_types.h"
 #include "platform/scene/component_ref.h"
 #include "platform/scene/engine.h"
-#include "platform/core/math_types.h"
 #include "platform/scene/scene_component.h"
 #include "platform/scene/scene_ids.h"
 #include "platform/scene/scene_object.h"

@@ -2,9 +2,9 @@
 
 #include <cassert>
 
+#include "platform/core/log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/frame_routine.h"
-#include "platform/core/log.h"
 #include "platform/scene/routine_scheduler.h"
 #include "platform/scene/scene.h"
 

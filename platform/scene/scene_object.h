@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/scene/component_ref.h"
 #include "platform/core/math_types.h"
+#include "platform/scene/component_ref.h"
 #include "platform/scene/scene_ids.h"
 
 class SceneComponent;

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <string>
 #include <sstream>
+#include <string>
 
 #include "platform/core/log.h"
 #include "platform/device/device.h"

@@ -5,9 +5,9 @@
 #include <exception>
 #include <string>
 
-#include "platform/scene/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/real_timers.h"
+#include "platform/scene/engine.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <set>
 #include <utility>
 
+#include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/scene/engine.h"
-#include "platform/core/log.h"
 
 namespace rc = firebase::remote_config;
 

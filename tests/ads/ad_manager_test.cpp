@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "ads/admob_manager.h"
-#include "platform/device/device.h"
-#include "platform/scene/engine.h"
 #include "analytics/game_analytics.h"
 #include "platform/core/log.h"
 #include "platform/device/asset_store.h"
+#include "platform/device/device.h"
 #include "platform/headless/headless_engine.h"
+#include "platform/scene/engine.h"
 #include "platform/sim/simulated_services.h"
 #include "tests/ads/sim_app.h"
 #include "tests/kit/temp_dir.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless/headless_engine.h"
 #include "platform/core/log.h"
+#include "platform/headless/headless_engine.h"
 #include "platform/sim/simulated_services.h"
 #include "toolkit/app_settings.h"
 

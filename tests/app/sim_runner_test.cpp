@@ -3,9 +3,9 @@
 #include <sstream>
 #include <string>
 
+#include "analytics/game_analytics.h"
 #include "app/sim_options.h"
 #include "app/sim_runner.h"
-#include "analytics/game_analytics.h"
 #include "platform/core/log.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "data/game_data.h"
-#include "platform/scene/engine.h"
-#include "platform/headless/headless_engine.h"
 #include "platform/core/log.h"
+#include "platform/headless/headless_engine.h"
+#include "platform/scene/engine.h"
 #include "platform/storage/prefs_store.h"
 #include "platform/storage/sqlite_prefs_store.h"
 #include "tests/kit/temp_dir.h"

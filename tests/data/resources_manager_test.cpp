@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "data/table_data_set.h"
-#include "platform/device/asset_store.h"
-#include "platform/scene/engine.h"
-#include "platform/headless/headless_engine.h"
 #include "platform/core/log.h"
 #include "platform/core/task.h"
+#include "platform/device/asset_store.h"
+#include "platform/headless/headless_engine.h"
+#include "platform/scene/engine.h"
 #include "tests/kit/temp_dir.h"
 
 namespace fs = std::filesystem;

@@ -11,8 +11,8 @@
 #include "game/block_obj.h"
 #include "game/playing_controller.h"
 #include "platform/gui/button.h"
-#include "platform/scene/engine.h"
 #include "platform/headless/headless_engine.h"
+#include "platform/scene/engine.h"
 #include "platform/storage/prefs_store.h"
 #include "tests/kit/block_factory.h"
 

@@ -10,11 +10,11 @@
 #include "game/block_obj.h"
 #include "game/playing_controller.h"
 #include "game/template_manager.h"
-#include "platform/audio/audio_log.h"
-#include "platform/headless/headless_engine.h"
 #include "platform/animation/legacy_animation.h"
+#include "platform/audio/audio_log.h"
 #include "platform/graphics/particle_effect.h"
 #include "platform/graphics/sprite_renderer.h"
+#include "platform/headless/headless_engine.h"
 #include "tests/kit/block_factory.h"
 
 namespace {

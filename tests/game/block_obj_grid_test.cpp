@@ -6,8 +6,8 @@
 #include "game/block_obj.h"
 #include "game/grid_list.h"
 #include "game/playing_controller.h"
-#include "platform/physics/box_collider_2d.h"
 #include "platform/headless/headless_engine.h"
+#include "platform/physics/box_collider_2d.h"
 #include "tests/kit/block_factory.h"
 
 namespace {

@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "game/template_manager.h"
-#include "platform/audio/audio_log.h"
-#include "platform/headless/headless_engine.h"
 #include "platform/animation/legacy_animation.h"
+#include "platform/audio/audio_log.h"
 #include "platform/core/random_source.h"
 #include "platform/gui/rich_text_label.h"
-#include "platform/physics/rigidbody_2d.h"
-#include "platform/scene/scene.h"
 #include "platform/gui/text_label.h"
 #include "platform/gui/ui_image.h"
+#include "platform/headless/headless_engine.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "platform/scene/scene.h"
 #include "tests/kit/block_factory.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "game/block_controller.h"
 #include "game/block_obj.h"
 #include "game/playing_controller.h"
-#include "platform/headless/headless_engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random_source.h"
 #include "platform/graphics/sprite_renderer.h"
+#include "platform/headless/headless_engine.h"
 #include "tests/kit/block_factory.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scene/engine.h"
 #include "platform/headless/headless_engine.h"
+#include "platform/scene/engine.h"
 #include "platform/storage/prefs_store.h"
 
 namespace {

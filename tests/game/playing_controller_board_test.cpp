@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "app/board_picture.h"
 #include "game/block_obj.h"
 #include "game/playing_controller.h"
-#include "app/board_picture.h"
 #include "tests/kit/game_fixture.h"
 
 namespace {

@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "app/board_picture.h"
 #include "boosters/booster_controller.h"
 #include "game/block_obj.h"
 #include "game/combo_text_effect.h"
 #include "game/data_in_game.h"
 #include "game/playing_controller.h"
 #include "platform/audio/audio_log.h"
-#include "platform/scene/engine.h"
-#include "platform/storage/prefs_store.h"
 #include "platform/gui/rich_text_label.h"
-#include "platform/scene/scene.h"
 #include "platform/gui/ui_image.h"
-#include "app/board_picture.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
+#include "platform/storage/prefs_store.h"
 #include "tests/kit/game_fixture.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "app/board_picture.h"
 #include "boosters/booster_controller.h"
 #include "game/block_controller.h"
 #include "game/block_obj.h"
 #include "game/playing_controller.h"
 #include "platform/audio/audio_log.h"
 #include "platform/graphics/sprite_renderer.h"
-#include "app/board_picture.h"
 #include "tests/kit/game_fixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "app/game_scene.h"
 #include "game/playing_controller.h"
-#include "platform/scene/engine.h"
 #include "platform/headless/headless_engine.h"
+#include "platform/scene/engine.h"
 #include "platform/storage/prefs_store.h"
 #include "tests/kit/event_recorder.h"
 #include "tests/kit/game_fixture.h"

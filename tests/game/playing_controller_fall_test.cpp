@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/playing_controller.h"
 #include "app/board_picture.h"
+#include "game/playing_controller.h"
 #include "tests/kit/game_fixture.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "app/board_picture.h"
 #include "game/block_obj.h"
 #include "game/playing_controller.h"
-#include "platform/scene/engine.h"
 #include "platform/core/log.h"
+#include "platform/scene/engine.h"
 #include "platform/storage/prefs_store.h"
-#include "app/board_picture.h"
 #include "tests/kit/game_fixture.h"
 #include "ui/popup_controller.h"
 

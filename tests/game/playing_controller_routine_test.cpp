@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "app/board_picture.h"
 #include "boosters/booster_controller.h"
 #include "boosters/tutorial_manager.h"
 #include "game/block_obj.h"
 #include "game/playing_controller.h"
+#include "platform/core/log.h"
 #include "platform/gui/button.h"
 #include "platform/scene/engine.h"
-#include "platform/core/log.h"
 #include "platform/scene/routine_scheduler.h"
-#include "app/board_picture.h"
 #include "tests/kit/game_fixture.h"
 #include "ui/popup_controller.h"
 

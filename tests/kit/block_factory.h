@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/scene/component_ref.h"
 #include "platform/core/math_types.h"
+#include "platform/scene/component_ref.h"
 #include "platform/scene/scene_object.h"
 
 class HeadlessEngine;

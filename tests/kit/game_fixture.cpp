@@ -2,14 +2,14 @@
 
 #include <cassert>
 
+#include "app/board_picture.h"
 #include "app/game_scene.h"
 #include "boosters/booster_controller.h"
 #include "game/block_controller.h"
 #include "game/game_enums.h"
 #include "game/playing_controller.h"
-#include "platform/storage/prefs_store.h"
 #include "platform/scene/scene.h"
-#include "app/board_picture.h"
+#include "platform/storage/prefs_store.h"
 #include "ui/popup_controller.h"
 
 GameFixture::GameFixture() : GameFixture(Options{}) {}

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_engine.h"
 #include "platform/core/math_types.h"
+#include "platform/headless/headless_engine.h"
 
 class PlayingController;
 

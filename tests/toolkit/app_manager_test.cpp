@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_engine.h"
 #include "platform/core/log.h"
+#include "platform/headless/headless_engine.h"
 #include "platform/scene/scene.h"
 #include "platform/sim/simulated_services.h"
 #include "toolkit/dispatcher.h"

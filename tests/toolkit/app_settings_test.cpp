@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/device/asset_store.h"
 #include "platform/headless/headless_engine.h"
-#include "platform/core/log.h"
 #include "tests/kit/scoped_env.h"
 #include "tests/kit/temp_dir.h"
 #include "toolkit/app_utils.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/device/asset_store.h"
 #include "platform/device/device.h"
 #include "platform/headless/headless_engine.h"
-#include "platform/core/log.h"
 #include "tests/kit/temp_dir.h"
 
 namespace Velmora {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "platform/device/asset_store.h"
+#include "platform/device/web_requests.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/scene_object.h"
-#include "platform/device/web_requests.h"
 #include "tests/kit/temp_dir.h"
 #include "toolkit/runtime_instance.h"
 #include "toolkit/tasks.h"

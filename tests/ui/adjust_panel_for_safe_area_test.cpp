@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/device.h"
-#include "platform/headless/headless_engine.h"
 #include "platform/core/log.h"
+#include "platform/device/device.h"
 #include "platform/gui/rect_transform.h"
+#include "platform/headless/headless_engine.h"
 #include "platform/scene/scene_object.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <ostream>
 
-#include "platform/graphics/camera.h"
 #include "platform/device/device.h"
+#include "platform/graphics/camera.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/scene_object.h"
 #include "ui/multiple_window.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gui/ui_image.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/scene_object.h"
-#include "platform/gui/ui_image.h"
 
 namespace {
 

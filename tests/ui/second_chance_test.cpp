@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/scene/engine.h"
 #include "platform/core/log.h"
+#include "platform/scene/engine.h"
 #include "tests/kit/game_fixture.h"
 #include "ui/popup_controller.h"
 

@@ -9,11 +9,11 @@
 #include "platform/audio/audio_log.h"
 #include "platform/audio/audio_source.h"
 #include "platform/gui/button.h"
-#include "platform/scene/engine.h"
-#include "platform/headless/headless_engine.h"
-#include "platform/storage/prefs_store.h"
-#include "platform/scene/scene.h"
 #include "platform/gui/ui_image.h"
+#include "platform/headless/headless_engine.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
+#include "platform/storage/prefs_store.h"
 #include "ui/button_sound.h"
 
 namespace {

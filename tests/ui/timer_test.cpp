@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/log.h"
+#include "platform/headless/headless_engine.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/frame_routine.h"
-#include "platform/headless/headless_engine.h"
-#include "platform/core/log.h"
 #include "platform/scene/scene_component.h"
 #include "platform/scene/scene_object.h"
 

@@ -6,13 +6,13 @@
 #include <ostream>
 #include <string>
 
-#include "platform/gui/canvas_group.h"
-#include "platform/scene/engine.h"
-#include "platform/headless/headless_engine.h"
 #include "platform/core/log.h"
+#include "platform/gui/canvas_group.h"
 #include "platform/gui/rect_transform.h"
-#include "platform/scene/scene_object.h"
 #include "platform/gui/ui_image.h"
+#include "platform/headless/headless_engine.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene_object.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gui/text_label.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/scene.h"
-#include "platform/gui/text_label.h"
 #include "ui/ui_message.h"
 
 namespace {

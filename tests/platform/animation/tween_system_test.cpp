@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/canvas_group.h"
 #include "platform/animation/easing_curve.h"
-#include "platform/scene/engine.h"
-#include "platform/headless/headless_engine.h"
+#include "platform/animation/tween.h"
 #include "platform/core/log.h"
 #include "platform/graphics/sprite_renderer.h"
+#include "platform/gui/canvas_group.h"
 #include "platform/gui/text_label.h"
-#include "platform/animation/tween.h"
 #include "platform/gui/ui_image.h"
+#include "platform/headless/headless_engine.h"
+#include "platform/scene/engine.h"
 
 namespace {
 

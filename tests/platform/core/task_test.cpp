@@ -4,8 +4,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/headless/headless_engine.h"
 #include "platform/core/task.h"
+#include "platform/headless/headless_engine.h"
 
 namespace {
 

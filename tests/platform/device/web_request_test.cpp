@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_engine.h"
 #include "platform/device/web_requests.h"
+#include "platform/headless/headless_engine.h"
 
 namespace {
 

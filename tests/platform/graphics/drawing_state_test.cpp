@@ -4,20 +4,20 @@
 #include <utility>
 #include <vector>
 
+#include "platform/animation/legacy_animation.h"
 #include "platform/audio/audio_log.h"
 #include "platform/audio/audio_source.h"
-#include "platform/gui/button.h"
-#include "platform/gui/canvas_group.h"
-#include "platform/scene/engine.h"
-#include "platform/headless/headless_engine.h"
-#include "platform/animation/legacy_animation.h"
 #include "platform/core/log.h"
 #include "platform/graphics/particle_effect.h"
+#include "platform/graphics/sprite_renderer.h"
+#include "platform/gui/button.h"
+#include "platform/gui/canvas_group.h"
 #include "platform/gui/rect_transform.h"
 #include "platform/gui/rich_text_label.h"
-#include "platform/scene/scene.h"
-#include "platform/graphics/sprite_renderer.h"
 #include "platform/gui/ui_image.h"
+#include "platform/headless/headless_engine.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
 
 namespace {
 

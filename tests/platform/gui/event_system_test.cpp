@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/device/device.h"
 #include "platform/gui/button.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/canvas_group.h"
@@ -12,7 +13,6 @@
 #include "platform/gui/ui_image.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/input/input_state.h"
-#include "platform/device/device.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/engine.h"
 #include "platform/headless/headless_engine.h"
+#include "platform/scene/engine.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "platform/scene/frame_routine.h"
-#include "platform/headless/headless_engine.h"
 #include "platform/core/real_timers.h"
+#include "platform/headless/headless_engine.h"
+#include "platform/scene/frame_routine.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_component.h"
 

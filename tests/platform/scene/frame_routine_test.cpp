@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/device/asset_load_request.h"
 #include "platform/device/asset_store.h"
-#include "platform/scene/frame_routine.h"
 #include "platform/headless/headless_engine.h"
-#include "platform/core/log.h"
+#include "platform/scene/frame_routine.h"
 #include "platform/scene/routine_scheduler.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_component.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/headless/headless_engine.h"
 #include "platform/device/java_bridge.h"
+#include "platform/headless/headless_engine.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/engine.h"
-#include "platform/headless/headless_engine.h"
 #include "platform/core/log.h"
+#include "platform/headless/headless_engine.h"
+#include "platform/scene/engine.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_engine.h"
 #include "platform/core/log.h"
+#include "platform/headless/headless_engine.h"
 
 namespace {
 

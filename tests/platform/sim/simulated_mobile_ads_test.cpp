@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/device/device.h"
-#include "platform/scene/engine.h"
 #include "platform/headless/headless_engine.h"
+#include "platform/scene/engine.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/headless/headless_engine.h"
-#include "platform/core/log.h"
 #include "tests/kit/temp_dir.h"
 
 namespace rc = firebase::remote_config;

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/scene/engine.h"
 #include "platform/headless/headless_engine.h"
+#include "platform/scene/engine.h"
 #include "platform/sdk/sdk.h"
 #include "tests/kit/temp_dir.h"
 
