@@ -77,7 +77,7 @@ void AuthorBoosterButtons(Ref<BoosterController> booster, SceneObject canvas, st
                                   &booster->textBoosterCustomBlock};
   const BoosterType types[] = {BoosterType::ONE_BLOCK_DESTROY, BoosterType::ONE_ROW_DESTROY,
                                BoosterType::CUSTOM_MOVE_BLOCK};
-  SceneObject bar = Panel("BoosterButtons", canvas, {0, -760}, {900, 180});
+  SceneObject bar = Panel("BoosterButtons", canvas, {0, -850}, {900, 180});
   for (int i = 0; i < 3; ++i) {
     Ref<Button> button = authoring::MakeButton("booster" + std::to_string(i + 1), bar, {-300.0f + 300.0f * i, 0},
                                                "booster_" + pictures[i]);
