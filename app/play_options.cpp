@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/command_line.h"
 #include "platform/core/number_chars.h"
 
 namespace {
@@ -20,13 +21,7 @@ std::optional<PlayOptions> PlayOptions::Parse(const std::vector<std::string>& ar
   bool afterGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) {
-        error = arg + " needs a value";
-        return std::nullopt;
-      }
-      return args[++i];
-    };
+    auto value = [&] { return OptionValue(args, i, error); };
     if (arg == "--fullscreen") {
       options.fullscreen = true;
       continue;

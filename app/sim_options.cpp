@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "app/command_line.h"
+
 namespace {
 
 // Days from 1970-01-01 to a civil date (proleptic Gregorian calendar).
@@ -49,13 +51,7 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
   options.localStartSeconds = *ParseDate(kDefaultDate);
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) {
-        error = arg + " needs a value";
-        return std::nullopt;
-      }
-      return args[++i];
-    };
+    auto value = [&] { return OptionValue(args, i, error); };
     if (arg == "--trace") {
       options.trace = true;
     } else if (arg == "--seed") {
