@@ -72,6 +72,11 @@ AdOverlay::~AdOverlay() {
 
 bool AdOverlay::Covers() const { return shared_->page.has_value(); }
 
+std::optional<AdOverlay::ShownPage> AdOverlay::Shown() const {
+  if (!shared_->page) return std::nullopt;
+  return ShownPage{FormatTitle(shared_->page->format), clock_.Now() >= shared_->page->endsAt};
+}
+
 UIRect AdOverlay::CloseButton(int screenWidth, int screenHeight) {
   const float unit = Unit(screenWidth, screenHeight);
   const float side = 44 * unit;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/sdl/sdl_overlay.h"
 #include "platform/sim/simulated_mobile_ads.h"
@@ -23,6 +24,14 @@ class AdOverlay final : public SdlOverlay {
   bool Covers() const override;
   void Press(Vec2 screen) override;
   void AddItems(std::vector<DrawItem>& items, const Device& device) override;
+
+  struct ShownPage {
+    std::string title;
+    // Whether its countdown has run out (a rewarded ad closed before pays nothing).
+    bool countdownOver = false;
+  };
+  // The page shown now, if any.
+  std::optional<ShownPage> Shown() const;
 
   // The close button of the page, on a screen of that size.
   static UIRect CloseButton(int screenWidth, int screenHeight);

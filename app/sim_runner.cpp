@@ -8,9 +8,9 @@
 
 #include "analytics/game_analytics.h"
 #include "app/board_picture.h"
+#include "app/game_report.h"
 #include "app/headless_app.h"
 #include "app/screen_controls.h"
-#include "boosters/booster_controller.h"
 #include "game/playing_controller.h"
 #include "platform/audio/audio_log.h"
 #include "platform/core/log.h"
@@ -20,7 +20,6 @@
 #include "platform/gui/button.h"
 #include "platform/sim/simulated_services.h"
 #include "platform/storage/prefs_store.h"
-#include "ui/popup_controller.h"
 
 namespace {
 
@@ -59,19 +58,6 @@ std::string StripComment(const std::string& line) {
   return hash == std::string::npos ? line : line.substr(0, hash);
 }
 
-const char* StateName(GameState state) {
-  switch (state) {
-    case GameState::NONE:
-      return "NONE";
-    case GameState::WATING:
-      return "WATING";
-    case GameState::PLAY:
-      return "PLAY";
-    case GameState::OTHER_SCREEN:
-      return "OTHER_SCREEN";
-  }
-  return "NONE";
-}
 
 Json PropertyJson(const Velmora::PropertyValue& value) {
   return std::visit(
@@ -286,20 +272,11 @@ void SimRunner::Wait(const Words& words) {
   app_->headless().RunSeconds(seconds);
 }
 
-bool SimRunner::GameWaitsForChoiceOrPlayer() const {
-  const std::string popup = PopupName();
-  if (popup == "secondchance" || popup == "gameover") return true;
-  if (!PlayingController::instance) return false;
-  const PlayingController& controller = *PlayingController::instance;
-  return controller.currentGameState == GameState::PLAY && controller.blockState == BlockState::NONE &&
-         !controller.BoardWorkUnderWay();
-}
-
 void SimRunner::Settle(const Words& words) {
   if (words.size() > 2) throw Failure{"usage: settle [S]"};
   const float seconds = words.size() == 2 ? ParseSeconds(words[1], "settle") : 60.0f;
   const int frames = static_cast<int>(std::lround(seconds / HeadlessEngine::kFrameSeconds));
-  for (int i = 0; i < frames && !GameWaitsForChoiceOrPlayer(); ++i) app_->headless().Step();
+  for (int i = 0; i < frames && !game_report::WaitsForChoiceOrPlayer(); ++i) app_->headless().Step();
 }
 
 void SimRunner::Click(const Words& words) {
@@ -436,34 +413,9 @@ void SimRunner::Network(const Words& words) {
   app_->services().ads().SetNetworkReachable(on);
 }
 
-std::string SimRunner::PopupName() const {
-  const PopupController* popups = PopupController::instance.get();
-  if (!popups) return "none";
-  auto shown = [](SceneObject object) { return object && object.activeInHierarchy(); };
-  if (popups->secondChancePopup && shown(popups->secondChancePopup->gameObject())) return "secondchance";
-  if (shown(popups->gameOverPopup)) return "gameover";
-  if (shown(popups->pausePopup)) return "pause";
-  if (shown(popups->canvasMain)) return "menu";
-  return "none";
-}
-
 void SimRunner::Dump() {
-  Json state;
-  const PlayingController* controller = PlayingController::instance.get();
-  state["state"] = controller ? StateName(controller->currentGameState) : "NONE";
-  state["score"] = controller ? controller->currentScore : 0;
-  state["best"] = controller ? controller->highScore : 0;
-  state["combo"] = controller ? controller->comboBlockLine : 0;
-  state["board"] = controller ? BoardPicture::ReadGrid() : std::vector<std::string>{};
-  state["preview"] = controller ? BoardPicture::ReadPreview() : std::string();
-  Json boosters = Json::array();
-  if (BoosterController::instance) {
-    for (const auto& hint : BoosterController::instance->hintInfors) boosters.push_back(hint.current);
-  }
-  state["boosters"] = boosters;
-  state["popup"] = PopupName();
   char time[32];
   std::snprintf(time, sizeof time, "%.2f", Time::time());
   // The time comes first, with exactly two decimals.
-  Emit("state", std::string("{\"t\":") + time + "," + Text(state).substr(1));
+  Emit("state", std::string("{\"t\":") + time + "," + Text(game_report::Read()).substr(1));
 }

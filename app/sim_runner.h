@@ -54,8 +54,6 @@ class SimRunner {
   void Network(const Words& words);
   void Dump();
 
-  bool GameWaitsForChoiceOrPlayer() const;
-  std::string PopupName() const;
 
   SimOptions options_;
   std::ostream& out_;

@@ -3,13 +3,17 @@
 // main thread (the page has no threads), and every analytics event a JSON line on the console.
 #include <emscripten.h>
 
+#include <charconv>
+#include <cstdio>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/ad_overlay.h"
 #include "app/asset_paths.h"
 #include "app/game_scene.h"
+#include "app/page_trace.h"
 #include "platform/core/log.h"
 #include "platform/core/random_source.h"
 #include "platform/core/real_time_clock.h"
@@ -45,11 +49,13 @@ struct WebApp {
   std::unique_ptr<Engine> engine;
   std::unique_ptr<FrameDriver> driver;
   std::unique_ptr<AdOverlay> adOverlay;
+  std::unique_ptr<PageTrace> trace;  // only with `?trace` in the page's address
   PagePrefsStore* prefs = nullptr;  // owned by the engine
 
   // The engine goes before the SDKs that answer it and the canvas it draws in.
   ~WebApp() {
     if (backend) backend->SetOverlay(nullptr);
+    trace.reset();
     adOverlay.reset();
     driver.reset();
     engine.reset();
@@ -57,6 +63,19 @@ struct WebApp {
     backend.reset();
   }
 };
+
+// `?seed=N` in the page's address fixes the game's random draws, as the runner's --seed does; otherwise
+// each visit draws its own.
+std::uint64_t Seed() {
+  const std::optional<std::string> text = BrowserPage::AddressParameter("seed");
+  std::uint32_t seed = 0;
+  if (text) {
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), seed);
+    if (error == std::errc() && end == text->data() + text->size()) return seed;
+    Log::Warning("the page's seed must be a whole number from 0 to 4294967295, not '" + *text + "'");
+  }
+  return static_cast<std::uint64_t>(std::time(nullptr));
+}
 
 bool Start(WebApp& app) {
   const std::filesystem::path assets = kAssetRoot;
@@ -87,7 +106,8 @@ bool Start(WebApp& app) {
   app.services->ads().SetShowDuration(5);
   app.adOverlay = std::make_unique<AdOverlay>(app.services->ads(), engine.clock());
   app.backend->SetOverlay(app.adOverlay.get());
-  RandomSource::SeedGlobal(static_cast<std::uint64_t>(std::time(nullptr)));
+  RandomSource::SeedGlobal(Seed());
+  if (BrowserPage::AddressParameter("trace")) app.trace = std::make_unique<PageTrace>(app.adOverlay.get());
 
   auto prefs = std::make_unique<PagePrefsStore>(std::make_unique<BrowserStorage>());
   app.prefs = prefs.get();
@@ -112,6 +132,9 @@ int main() {
   });
   RunBrowserMainLoop([] {
     app.driver->RunFrame();
+    if (app.trace) {
+      if (const std::optional<std::string> line = app.trace->Next()) std::printf("%s\n", line->c_str());
+    }
     if (app.prefs->dirty()) app.prefs->Flush();
     return !app.backend->QuitRequested(*app.engine);
   });

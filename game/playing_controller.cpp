@@ -225,7 +225,12 @@ void PlayingController::CLearAllGrid() {
 void PlayingController::UpdateAllGridInGame(float waitTime) {
   Timer::Schedule(*this, waitTime, [this] {
     CLearAllGrid();
-    for (const Ref<BlockObj>& block : BlockController::instance->GetBlockInBoard()) block->UpdateBoxGrid();
+    for (const Ref<BlockObj>& block : BlockController::instance->GetBlockInBoard()) {
+      // The wait outlasts the moves it follows, but one long frame can end both at once, and this runs
+      // before the frame's tweens: a move still under way lands first, so the grid reads where it ends.
+      Tween::Kill(block->gameObject(), true);
+      block->UpdateBoxGrid();
+    }
   });
 }
 
@@ -651,6 +656,9 @@ void PlayingController::MoveNextLine(bool updateGridIngame) {
       block->X_InBoard = static_cast<int>(index);
       if (block->IsDestroy) continue;
       SceneObject object = block->gameObject();
+      // A rise or fall still under way (a long frame can leave one unfinished) lands first: the row moves
+      // up from where the block stands on the board, not from part of the way there.
+      Tween::Kill(object, true);
       const Vec3 start = object.position();
       float y = start.y + 1;
       // The preview row jumps to -1 first, so it slides into row 0 from just below the board.

@@ -5,8 +5,10 @@
 #include "platform/scene/engine.h"
 
 double HeadlessBackend::NextFrameSeconds() {
-  clock_.Advance(kFrameSeconds);
-  return kFrameSeconds;
+  const double seconds = nextFrameSeconds_;
+  nextFrameSeconds_ = kFrameSeconds;
+  clock_.Advance(seconds);
+  return seconds;
 }
 
 void HeadlessBackend::PollEvents(Engine& engine) {

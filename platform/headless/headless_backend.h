@@ -21,6 +21,8 @@ class HeadlessBackend final : public FrameBackend {
   void ReleaseAtScreen(Vec2 screen) { pending_.push_back({PointerEvent::Up, screen}); }
   void SetTouches(int count) { pending_.push_back({PointerEvent::Touches, {}, count}); }
   void PressBackKey() { pending_.push_back({PointerEvent::BackKey, {}, 0}); }
+  // The next frame lasts `seconds` instead of 1/60 s (a hitch), on the manual clock too.
+  void LengthenNextFrame(double seconds) { nextFrameSeconds_ = seconds; }
   // None to run without one; the presenter must outlive its use here.
   void SetPresenter(FrameBackend* presenter) { presenter_ = presenter; }
 
@@ -40,4 +42,5 @@ class HeadlessBackend final : public FrameBackend {
   ManualRealTimeClock& clock_;
   FrameBackend* presenter_ = nullptr;
   std::vector<PointerEvent> pending_;
+  double nextFrameSeconds_ = kFrameSeconds;
 };

@@ -32,6 +32,11 @@ HeadlessEngine::~HeadlessEngine() { driver_.reset(); }
 
 void HeadlessEngine::Step(int frames) { driver_->RunFrames(frames); }
 
+void HeadlessEngine::StepLasting(double seconds) {
+  backend_->LengthenNextFrame(seconds);
+  driver_->RunFrame();
+}
+
 void HeadlessEngine::RunSeconds(double seconds) { Step(static_cast<int>(std::lround(seconds / kFrameSeconds))); }
 
 void HeadlessEngine::PressAt(Vec3 world) { PressAtScreen(ToScreen(world)); }

@@ -27,6 +27,8 @@ class HeadlessEngine {
   FrameDriver& driver() { return *driver_; }
 
   void Step(int frames = 1);
+  // One frame that lasts `seconds` (a hitch), as a device's frame loop would see it.
+  void StepLasting(double seconds);
   // Runs frames until `seconds` of frame time have passed (rounded to whole frames).
   void RunSeconds(double seconds);
   // Moves the real-time clock without running a frame (a slow frame, a device asleep).

@@ -1,10 +1,15 @@
 #include "platform/scene/frame_driver.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/scene/engine.h"
 #include "platform/scene/frame_backend.h"
 
 FrameDriver::FrameDriver(Engine& engine, FrameBackend& backend) : engine_(engine), backend_(backend) {
-  engine_.SetDrawHook([this] { backend_.Draw(engine_); });
+  engine_.SetDrawHook([this] {
+    if (drawing_) backend_.Draw(engine_);
+  });
 }
 
 FrameDriver::~FrameDriver() { engine_.SetDrawHook(nullptr); }
@@ -13,7 +18,13 @@ void FrameDriver::RunFrame() {
   backend_.PollEvents(engine_);
   engine_.SampleInput();
   // Real time moves with the time step, so what the input step does reads the time the frame began at.
-  engine_.AdvanceFrame(backend_.NextFrameSeconds());
+  const double elapsed = std::clamp(backend_.NextFrameSeconds(), 0.0, Engine::maximumDeltaTime);
+  const int steps = std::max(1, static_cast<int>(std::ceil(elapsed / kLongestStep - 1e-9)));
+  for (int step = 1; step <= steps; ++step) {
+    if (step > 1) engine_.SampleInput();  // the frame's presses and releases are spent
+    drawing_ = step == steps;
+    engine_.AdvanceFrame(elapsed / steps);
+  }
   backend_.EndFrame(engine_);
 }
 

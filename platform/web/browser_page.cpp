@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cctype>
 #include <utility>
 
 namespace {
@@ -39,4 +41,17 @@ void BrowserPage::Listen(std::function<void(PageEvent)> listener) {
   const bool first = !Listener();
   Listener() = std::move(listener);
   if (first) shiftstack_page_listen();
+}
+
+std::optional<std::string> BrowserPage::AddressParameter(const std::string& name) {
+  const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+    return std::isalnum(c) || c == '_';
+  });
+  if (!plain) return std::nullopt;
+  // A present parameter comes back behind a '=', so that an empty value is told from none.
+  const std::string script = "(function(){var p=new URLSearchParams(location.search);return p.has('" + name +
+                             "')?'='+p.get('" + name + "'):'';})()";
+  const std::string answer = emscripten_run_script_string(script.c_str());
+  if (answer.empty()) return std::nullopt;
+  return answer.substr(1);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "platform/web/page_events.h"
 
@@ -10,4 +12,8 @@
 class BrowserPage {
  public:
   static void Listen(std::function<void(PageEvent)> listener);
+
+  // The value of a parameter of the page's address (`?name=value`; empty for a bare `?name`), none when
+  // the address has no such parameter. `name` is letters, digits and '_' only.
+  static std::optional<std::string> AddressParameter(const std::string& name);
 };

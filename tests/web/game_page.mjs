@@ -1,35 +1,26 @@
 // The game's page in headless Chromium on a phone (390x844 CSS pixels, device scale 3, touch): it loads
-// with no console error, the menu draws with the start button where the layout puts it, and a tap on
-// start begins a game. Screenshots go to OUTPUT_FOLDER; the time to the first frame is printed.
+// with no console error and the menu draws with the start button where the layout puts it; a tap on start
+// begins the lesson; a drag made while a second finger touches the screen moves nothing, the same drag
+// with one finger moves the block and clears a row; the best score is there again after a reload.
+// Screenshots go to OUTPUT_FOLDER; the time to the first frame is printed.
 // node game_page.mjs BUILD_WEB_FOLDER OUTPUT_FOLDER
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { existsSync, mkdirSync } from 'node:fs';
-import { serve, launch, watchConsole } from './browser_chromium.mjs';
+import { mkdirSync } from 'node:fs';
+import { serve, launch } from './browser_chromium.mjs';
+import { GamePage, phone, siteOrSkip, steps } from './game_page_driver.mjs';
 
 const web = path.resolve(process.argv[2]);
 const output = path.resolve(process.argv[3]);
-const site = path.join(web, 'site');
-const modules = path.join(web, 'node', 'node_modules');
-// The page is built only with the SDL libraries, which CI leaves out: no page, nothing to test.
-if (!existsSync(path.join(site, 'shiftstack.js')) || !existsSync(path.join(modules, 'playwright-core'))) {
-  console.log(`no game page at ${site}: bash scripts/web.sh --with-sdl makes it`);
-  process.exit(77);
-}
+const { site, modules } = siteOrSkip(web);
 mkdirSync(output, { recursive: true });
-
-const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-// The start button's centre on this screen, in CSS pixels, and a point of its green beside the white
-// arrow.
-const start = { x: 195, y: 602 };
-const startGreen = { x: start.x - 15, y: start.y };
 
 // Reads a page screenshot in a page of its own: how many pixels differ from the top-left one, and the
 // colour at a point (in CSS pixels of the phone).
 async function analyse(browser, png, point) {
   const context = await browser.newContext();
   const page = await context.newPage();
-  const result = await page.evaluate(async ({ data, x, y }) => {
+  const result = await page.evaluate(async ({ data, x, y, scale }) => {
     const image = new Image();
     image.src = 'data:image/png;base64,' + data;
     await image.decode();
@@ -43,55 +34,91 @@ async function analyse(browser, png, point) {
     for (let i = 0; i < pixels.length; i += 4) {
       if (Math.abs(pixels[i] - pixels[0]) + Math.abs(pixels[i + 1] - pixels[1]) + Math.abs(pixels[i + 2] - pixels[2]) > 24) ++differing;
     }
-    const at = (Math.round(y * 3) * image.width + Math.round(x * 3)) * 4;
+    const at = (Math.round(y * scale) * image.width + Math.round(x * scale)) * 4;
     return { width: image.width, height: image.height, share: differing / (pixels.length / 4),
       colour: [pixels[at], pixels[at + 1], pixels[at + 2]] };
-  }, { data: png.toString('base64'), x: point.x, y: point.y });
+  }, { data: png.toString('base64'), x: point.x, y: point.y, scale: phone.deviceScaleFactor });
   await context.close();
   return result;
 }
 
 const server = await serve(site);
 const browser = await launch(modules);
-let failed = 0;
-try {
+const failed = await steps(async (ok) => {
   const context = await browser.newContext(phone);
-  const page = await context.newPage();
-  const console = watchConsole(page);
   const navigated = Date.now();
-  await page.goto(server.url);
-  const firstFrame = await (async () => {
-    const end = Date.now() + 20000;
-    while (!console.lines.some((line) => line.text.includes('first frame presented'))) {
-      if (Date.now() > end) throw new Error('no frame was presented');
-      await page.waitForTimeout(10);
-    }
-    return Date.now() - navigated;
-  })();
-  process.stdout.write(`first frame ${firstFrame} ms after navigation\n`);
+  // The lesson's board is the same whatever the seed; the seed fixes the rows after it.
+  const game = await GamePage.open(context, server.url + '?trace&seed=3');
+  const end = Date.now() + 20000;
+  while (!game.console.lines.some((line) => line.text.includes('first frame presented'))) {
+    if (Date.now() > end) throw new Error('no frame was presented');
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  }
+  process.stdout.write(`first frame ${Date.now() - navigated} ms after navigation\n`);
+
   // The menu has settled once the start-up reported the network.
-  await console.waitFor((line) => line.event === 'network_status', 15000);
-  await page.waitForTimeout(1500);
-  const menu = await page.screenshot({ path: path.join(output, 'game_page_menu.png') });
-  const drawn = await analyse(browser, menu, startGreen);
+  await game.console.waitFor((line) => line.event === 'network_status', 15000);
+  const menu = await game.until('the menu', (now) => now.popup === 'menu' && now.controls.start);
+  await game.settled();
+  const start = GamePage.css(menu.controls.start);
+  // A point of the start button's green, beside its white arrow.
+  const drawn = await analyse(browser, await game.page.screenshot({ path: path.join(output, 'game_page_menu.png') }),
+    { x: start.x - 15, y: start.y });
   assert.deepEqual([drawn.width, drawn.height], [1170, 2532]);
   assert.ok(drawn.share > 0.05, `the menu looks blank: ${(drawn.share * 100).toFixed(1)}% of it is drawn`);
   const [red, green, blue] = drawn.colour;
-  assert.ok(green > red + 40 && green > blue + 40, `no start button at ${startGreen.x},${startGreen.y}: ${drawn.colour}`);
-  assert.equal(console.json().some((line) => line.event === 'game_start'), false);
+  assert.ok(green > red + 40 && green > blue + 40, `no start button at ${start.x},${start.y}: ${drawn.colour}`);
+  assert.equal(game.console.json().some((line) => line.event === 'game_start'), false);
+  ok('the page loads and draws the menu with its start button');
 
-  await page.touchscreen.tap(start.x, start.y);
-  await console.waitFor((line) => line.event === 'game_start', 10000);
-  await page.waitForTimeout(1000);
-  await page.screenshot({ path: path.join(output, 'game_page_board.png') });
-  assert.deepEqual(console.errors, []);
-  process.stdout.write('ok: the page loads, draws the menu, and a tap on start begins a game\n');
+  await game.tapControl('board_small');
+  await game.tapControl('start');
+  await game.console.waitFor((line) => line.event === 'game_start', 10000);
+  const lesson = await game.settled();
+  assert.equal(lesson.board.length, 10, 'the small board');
+  assert.equal(lesson.board[0].length, 8);
+  ok('a tap on the small board and on start begins the lesson');
+
+  // The lesson's hand shows the 3-cell block of row 1 going to the right end.
+  await game.dragCell([3, 1], [5, 1], { secondFinger: { x: 60, y: 120 } });
+  const guarded = await game.settled();
+  assert.deepEqual(guarded.board, lesson.board, 'a drag with a second finger down moved a block');
+  assert.equal(guarded.score, 0);
+  ok('a drag made while a second finger touches the screen moves nothing');
+
+  await game.dragCell([3, 1], [5, 1]);
+  const moved = await game.until('the row to clear', (now) => now.score > 0 && now.state === 'PLAY');
+  assert.notDeepEqual(moved.board, lesson.board);
+  await game.page.screenshot({ path: path.join(output, 'game_page_lesson.png') });
+  ok(`the same drag with one finger moves the block and clears the bottom row (score ${moved.score})`);
+
+  // The lesson's second step: the 2-cell block of row 2 to column 3 ends the lesson for good.
+  await game.settled();
+  await game.dragCell([6, 2], [3, 2]);
+  const after = await game.until('the second row to clear', (now) => now.score > moved.score && now.state === 'PLAY');
+  await game.settled();
+  const best = after.best;
+  assert.ok(best >= after.score && best > 0);
+  const stored = JSON.parse(await game.page.evaluate(() => localStorage.getItem('shiftstack.prefs')));
+  assert.deepEqual(stored.BestScore8x8, { int: best });
+  ok(`the lesson's second step clears a row too; the best score ${best} is stored`);
+
+  await game.page.reload();
+  const again = new GamePage(game.page);
+  again.cdp = game.cdp;
+  game.console.lines.length = 0;
+  await game.until('the menu after the reload', (now) => now.popup === 'menu' && now.controls.start);
+  await game.settled();
+  await game.tapControl('board_small');
+  await game.tapControl('start');
+  const resumed = await game.until('a game after the reload', (now) => now.state === 'PLAY' && now.popup === 'none');
+  assert.equal(resumed.best, best, 'the best score after the reload');
+  assert.equal(resumed.score, 0);
+  await game.page.screenshot({ path: path.join(output, 'game_page_after_reload.png') });
+  assert.deepEqual(game.console.errors, []);
+  ok('after a reload the game shows the same best score');
   await context.close();
-} catch (error) {
-  process.stdout.write(`FAILED: ${error.stack ?? error}\n`);
-  failed = 1;
-} finally {
-  await browser.close();
-  server.close();
-}
+});
+await browser.close();
+server.close();
 process.exit(failed);

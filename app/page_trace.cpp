@@ -1,0 +1,83 @@
+#include "app/page_trace.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "app/ad_overlay.h"
+#include "app/game_report.h"
+#include "app/screen_controls.h"
+#include "platform/device/device.h"
+#include "platform/graphics/camera.h"
+#include "platform/gui/button.h"
+#include "platform/gui/ui_layout.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Whole pixels, the screen's origin moved to the top-left corner.
+Json Point(float x, float y, int screenHeight) {
+  return Json::array({std::lround(x), std::lround(static_cast<float>(screenHeight) - y)});
+}
+
+Json PressableControls(const Device& device) {
+  Json controls = Json::object();
+  Engine::Current().scene().ForEachComponent([&](SceneComponent& component) {
+    auto* button = dynamic_cast<Button*>(&component);
+    if (!button || screen_controls::ReachOf(*button) != screen_controls::Reach::Pressable) return;
+    const std::optional<UIRect> rect =
+        ui_layout::ScreenRect(button->gameObject(), device.screenWidth, device.screenHeight);
+    if (!rect) return;
+    controls[button->gameObject().name()] =
+        Point(rect->x + rect->width / 2, rect->y + rect->height / 2, device.screenHeight);
+  });
+  return controls;
+}
+
+// The screen point of the world's origin, and how far one cell moves it along x and y.
+Json Cells(const Device& device) {
+  const Camera* camera = Camera::main();
+  if (!camera) return nullptr;
+  const Vec3 origin = camera->WorldToScreenPoint({0, 0, 0});
+  const Vec3 corner = camera->WorldToScreenPoint({1, 1, 0});
+  const auto hundredths = [](float value) { return std::round(static_cast<double>(value) * 100) / 100; };
+  Json cells;
+  cells["x0"] = hundredths(origin.x);
+  cells["y0"] = hundredths(static_cast<float>(device.screenHeight) - origin.y);
+  cells["dx"] = hundredths(corner.x - origin.x);
+  cells["dy"] = hundredths(origin.y - corner.y);
+  return cells;
+}
+
+Json AdPage(const AdOverlay* ads, const Device& device) {
+  const std::optional<AdOverlay::ShownPage> shown = ads ? ads->Shown() : std::nullopt;
+  if (!shown) return nullptr;
+  const UIRect close = AdOverlay::CloseButton(device.screenWidth, device.screenHeight);
+  Json page;
+  page["title"] = shown->title;
+  page["countdown_over"] = shown->countdownOver;
+  page["close"] = Point(close.x + close.width / 2, close.y + close.height / 2, device.screenHeight);
+  return page;
+}
+
+}  // namespace
+
+PageTrace::PageTrace(const AdOverlay* ads) : ads_(ads) {}
+
+std::optional<std::string> PageTrace::Next() {
+  const Device& device = Engine::Current().device();
+  Json trace = game_report::Read();
+  trace["waits_for_player"] = game_report::WaitsForChoiceOrPlayer();
+  trace["controls"] = PressableControls(device);
+  trace["cells"] = Cells(device);
+  trace["ad"] = AdPage(ads_, device);
+  Json line;
+  line["trace"] = std::move(trace);
+  std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (text == last_) return std::nullopt;
+  last_ = text;
+  return text;
+}
