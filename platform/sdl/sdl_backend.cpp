@@ -123,6 +123,9 @@ void SdlBackend::PollEvents(Engine& engine) {
     Resized(engine);
   }
   InputState& input = engine.input();
+  // As on a phone, a finger lifted during the frame still counts in it: a release made while a second
+  // finger touched the screen comes with two touches, which the guards against a second finger refuse.
+  int liftedThisFrame = 0;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
@@ -156,12 +159,15 @@ void SdlBackend::PollEvents(Engine& engine) {
         if (std::find(fingers_.begin(), fingers_.end(), event.tfinger.fingerId) == fingers_.end()) {
           fingers_.push_back(event.tfinger.fingerId);
         }
-        input.FeedTouchCount(static_cast<int>(fingers_.size()));
         break;
-      case SDL_FINGERUP:
-        fingers_.erase(std::remove(fingers_.begin(), fingers_.end(), event.tfinger.fingerId), fingers_.end());
-        input.FeedTouchCount(static_cast<int>(fingers_.size()));
+      case SDL_FINGERUP: {
+        const auto lifted = std::find(fingers_.begin(), fingers_.end(), event.tfinger.fingerId);
+        if (lifted != fingers_.end()) {
+          fingers_.erase(lifted);
+          ++liftedThisFrame;
+        }
         break;
+      }
       case SDL_KEYDOWN:
         if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
           input.FeedBackKey();
@@ -170,6 +176,7 @@ void SdlBackend::PollEvents(Engine& engine) {
       default: break;
     }
   }
+  input.FeedTouchCount(static_cast<int>(fingers_.size()) + liftedThisFrame);
 }
 
 double SdlBackend::NextFrameSeconds() {

@@ -1,0 +1,60 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/core/real_time_clock.h"
+#include "platform/input/input_state.h"
+#include "platform/scene/engine.h"
+#include "platform/sdl/sdl_backend.h"
+#include "tests/kit/scoped_env.h"
+
+namespace {
+
+void PushFinger(Uint32 type, SDL_FingerID finger) {
+  SDL_Event event{};
+  event.type = type;
+  event.tfinger.touchId = 1;
+  event.tfinger.fingerId = finger;
+  event.tfinger.x = 0.5f;
+  event.tfinger.y = 0.5f;
+  SDL_PushEvent(&event);
+}
+
+// A finger lifted during a frame still counts in it, as on a phone: a release made while a second finger
+// touched comes with two touches, so the guards against a second finger see it.
+TEST(SdlBackendTouchTest, FingersLiftedDuringAFrameStillCountInIt) {
+  ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  ManualRealTimeClock clock;
+  SdlBackend::Options options;
+  options.width = 64;
+  options.height = 64;
+  options.fixedClock = &clock;
+  std::string error;
+  std::unique_ptr<SdlBackend> backend = SdlBackend::Open(options, error);
+  if (!backend) GTEST_SKIP() << "no offscreen window here: " << error;
+  Engine engine(std::make_unique<ManualRealTimeClock>());
+
+  struct Frame {
+    const char* what;
+    void (*events)();
+    int touches;
+  };
+  const Frame frames[] = {
+      {"one finger down", [] { PushFinger(SDL_FINGERDOWN, 1); }, 1},
+      {"a second finger down", [] { PushFinger(SDL_FINGERDOWN, 2); }, 2},
+      {"both lifted together", [] { PushFinger(SDL_FINGERUP, 1); PushFinger(SDL_FINGERUP, 2); }, 2},
+      {"nothing on the screen", [] {}, 0},
+      {"a tap within one frame", [] { PushFinger(SDL_FINGERDOWN, 3); PushFinger(SDL_FINGERUP, 3); }, 1},
+      {"an unknown finger lifted", [] { PushFinger(SDL_FINGERUP, 9); }, 0},
+  };
+  for (const Frame& frame : frames) {
+    frame.events();
+    backend->PollEvents(engine);
+    engine.input().BeginFrame();
+    EXPECT_EQ(engine.input().touchCount(), frame.touches) << frame.what;
+  }
+}
+
+}  // namespace
