@@ -60,7 +60,7 @@ const failed = await steps(async (ok) => {
   await game.console.waitFor((line) => line.event === 'network_status', 15000);
   const menu = await game.until('the menu', (now) => now.popup === 'menu' && now.controls.start);
   await game.settled();
-  const start = GamePage.css(menu.controls.start);
+  const start = game.css(menu.controls.start);
   // A point of the start button's green, beside its white arrow.
   const drawn = await analyse(browser, await game.page.screenshot({ path: path.join(output, 'game_page_menu.png') }),
     { x: start.x - 15, y: start.y });
@@ -104,8 +104,6 @@ const failed = await steps(async (ok) => {
   ok(`the lesson's second step clears a row too; the best score ${best} is stored`);
 
   await game.page.reload();
-  const again = new GamePage(game.page);
-  again.cdp = game.cdp;
   game.console.lines.length = 0;
   await game.until('the menu after the reload', (now) => now.popup === 'menu' && now.controls.start);
   await game.settled();

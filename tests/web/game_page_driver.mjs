@@ -8,7 +8,6 @@ import path from 'node:path';
 import { watchConsole } from './browser_chromium.mjs';
 
 export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-const scale = phone.deviceScaleFactor;
 
 // The site and the node modules, or an exit: 77 (skipped) where the page is not built, 1 where CI needs it.
 export function siteOrSkip(web) {
@@ -33,13 +32,15 @@ export async function steps(body) {
 }
 
 export class GamePage {
-  constructor(page) {
+  // `scale`: the device scale of the context the page is in.
+  constructor(page, scale = phone.deviceScaleFactor) {
     this.page = page;
+    this.scale = scale;
     this.console = watchConsole(page);
   }
 
-  static async open(context, url) {
-    const game = new GamePage(await context.newPage());
+  static async open(context, url, { scale } = {}) {
+    const game = new GamePage(await context.newPage(), scale);
     await game.page.goto(url);
     game.cdp = await context.newCDPSession(game.page);
     return game;
@@ -94,18 +95,18 @@ export class GamePage {
   }
 
   // Screen pixels (from the top-left) to the page's CSS pixels.
-  static css([x, y]) { return { x: x / scale, y: y / scale }; }
+  css([x, y]) { return { x: x / this.scale, y: y / this.scale }; }
 
   // The centre of cell (column, row) of the board, in CSS pixels.
   cell(column, row) {
     const { cells } = this.now();
-    return GamePage.css([cells.x0 + column * cells.dx, cells.y0 + row * cells.dy]);
+    return this.css([cells.x0 + column * cells.dx, cells.y0 + row * cells.dy]);
   }
 
   control(name) {
     const at = this.now().controls[name];
     if (!at) throw new Error(`no control ${name} a finger can press; the page shows ${JSON.stringify(this.now().controls)}`);
-    return GamePage.css(at);
+    return this.css(at);
   }
 
   async touch(type, points) {
@@ -165,4 +166,16 @@ export function blocksOf(board) {
     }
   });
   return blocks;
+}
+
+const occupied = (board, x, row) => blocksOf(board).some((b) => b.row === row && x >= b.x && x < b.x + b.width);
+
+// A block that can slide one cell (right if it may, else left), as [from, to] cells; none when no block can.
+export function slide(board) {
+  const width = board[0].length;
+  for (const b of blocksOf(board).filter((block) => block.movable)) {
+    if (b.x + b.width < width && !occupied(board, b.x + b.width, b.row)) return [[b.x, b.row], [b.x + 1, b.row]];
+    if (b.x > 0 && !occupied(board, b.x - 1, b.row)) return [[b.x, b.row], [b.x - 1, b.row]];
+  }
+  return null;
 }

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { mkdirSync } from 'node:fs';
 import { serve, launch } from './browser_chromium.mjs';
-import { GamePage, blocksOf, phone, siteOrSkip, steps } from './game_page_driver.mjs';
+import { GamePage, blocksOf, phone, siteOrSkip, slide, steps } from './game_page_driver.mjs';
 
 const web = path.resolve(process.argv[2]);
 const output = path.resolve(process.argv[3]);
@@ -16,24 +16,13 @@ const { site, modules } = siteOrSkip(web);
 mkdirSync(output, { recursive: true });
 
 const cellCount = (board) => board.join('').replace(/\./g, '').length;
-const occupied = (board, x, row) => blocksOf(board).some((b) => b.row === row && x >= b.x && x < b.x + b.width);
-
-// A block that can slide one cell (right if it may, else left), as [from, to] cells; none when no block can.
-function slide(board) {
-  const width = board[0].length;
-  for (const b of blocksOf(board).filter((block) => block.movable)) {
-    if (b.x + b.width < width && !occupied(board, b.x + b.width, b.row)) return [[b.x, b.row], [b.x + 1, b.row]];
-    if (b.x > 0 && !occupied(board, b.x - 1, b.row)) return [[b.x, b.row], [b.x - 1, b.row]];
-  }
-  return null;
-}
 
 // Closes an ad page with its button once its countdown has run out (a rewarded one pays only then).
 async function watchAd(game, title) {
   const page = await game.until(`the ${title} page`, (now) => now.ad && now.ad.title === title);
   await game.page.screenshot({ path: path.join(output, `game_tour_ad_${title.replace(/ /g, '_')}.png`) });
   await game.until('the ad countdown to run out', (now) => now.ad && now.ad.countdown_over, 15000);
-  await game.tap(GamePage.css(page.ad.close));
+  await game.tap(game.css(page.ad.close));
   await game.until('the ad page to close', (now) => !now.ad);
 }
 
