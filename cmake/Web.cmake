@@ -24,7 +24,7 @@ set(SHIFTSTACK_PLATFORM_LINKS nlohmann_json::nlohmann_json box2d::box2d shiftsta
 # Preferences in a file need SQLite, which the page does without: it keeps them in localStorage.
 set(SHIFTSTACK_PLATFORM_EXCLUDE platform/storage/sqlite_prefs_store.cpp)
 
-# The SDL libraries, built by `scripts/web.sh --with-sdl`: without them there is no game page.
+# The SDL libraries, which scripts/web.sh builds: without them there is no game page.
 set(SHIFTSTACK_WEB_SDL_PARTS SDL2_image SDL2_ttf freetype SDL2_mixer SDL2)
 set(SHIFTSTACK_WEB_SDL_FOUND ON)
 foreach(part ${SHIFTSTACK_WEB_SDL_PARTS})
@@ -48,7 +48,7 @@ if(SHIFTSTACK_WEB_SDL_FOUND)
     target_include_directories(shiftstack_web_sdl INTERFACE ${SHIFTSTACK_WEB_INCLUDE_${header}})
   endforeach()
 else()
-  message(STATUS "web: no SDL libraries (scripts/web.sh --with-sdl builds them): the game's page is skipped")
+  message(STATUS "web: no SDL libraries (scripts/web.sh builds them): the game's page is skipped")
 endif()
 
 set(SHIFTSTACK_WEB_OUTPUT ${CMAKE_BINARY_DIR} CACHE PATH "Where the site and the node runner go")

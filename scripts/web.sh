@@ -11,15 +11,11 @@ cd "$(dirname "$0")/.."
 root="$PWD"
 
 serve=0
-# Only the game's page links SDL, and its libraries are the slowest part of an empty cache (about 11
-# minutes on two cores), so they are built only when asked for; without them the page is left out.
-with_sdl=0
 port="${SHIFTSTACK_WEB_PORT:-8000}"
 for arg in "$@"; do
   case "$arg" in
     --serve) serve=1 ;;
-    --with-sdl) with_sdl=1 ;;
-    *) echo "usage: bash scripts/web.sh [--serve] [--with-sdl]" >&2; exit 2 ;;
+    *) echo "usage: bash scripts/web.sh [--serve]" >&2; exit 2 ;;
   esac
 done
 
@@ -116,28 +112,25 @@ build_package() {
   rm -rf "$work"
 }
 
-sdl_family=()
-if [[ $with_sdl -eq 1 ]]; then
-  build_package libsdl2 cmake -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
-  sdl_prefixes=("${prefixes[@]}")
-  build_package libsdl2-image cmake -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
-    -DSDL2IMAGE_SVG=ON -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF \
-    -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNG=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF \
-    -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \
-    -DSDL2IMAGE_XV=OFF -DSDL2IMAGE_AVIF=OFF
-  image_prefix="${prefixes[-1]}"
-  prefixes=("${sdl_prefixes[@]}")
-  build_package freetype cmake -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-  build_package libsdl2-ttf cmake -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
-  ttf_prefixes=("${prefixes[@]:1}")
-  prefixes=("${sdl_prefixes[@]}")
-  build_package libsdl2-mixer cmake -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
-    -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
-    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF
-  mixer_prefix="${prefixes[-1]}"
-  sdl_family=("${sdl_prefixes[@]}" "$image_prefix" "${ttf_prefixes[@]}" "$mixer_prefix")
-fi
+build_package libsdl2 cmake -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
+sdl_prefixes=("${prefixes[@]}")
+build_package libsdl2-image cmake -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
+  -DSDL2IMAGE_SVG=ON -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF \
+  -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNG=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF \
+  -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \
+  -DSDL2IMAGE_XV=OFF -DSDL2IMAGE_AVIF=OFF
+image_prefix="${prefixes[-1]}"
+prefixes=("${sdl_prefixes[@]}")
+build_package freetype cmake -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+build_package libsdl2-ttf cmake -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+ttf_prefixes=("${prefixes[@]:1}")
+prefixes=("${sdl_prefixes[@]}")
+build_package libsdl2-mixer cmake -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
+  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF
+mixer_prefix="${prefixes[-1]}"
+sdl_family=("${sdl_prefixes[@]}" "$image_prefix" "${ttf_prefixes[@]}" "$mixer_prefix")
 prefixes=()
 build_package box2d cmake -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 box2d_prefix="${prefixes[-1]}"
@@ -161,9 +154,6 @@ prefixes=("${sdl_family[@]}" "$box2d_prefix" "$md_prefix" "$json_prefix")
 emcmake cmake -S . -B build-web/cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$(prefix_path)" \
   -DSHIFTSTACK_WEB_OUTPUT="$root/build-web" >/dev/null
 cmake --build build-web/cmake -j"$jobs"
-if [[ $with_sdl -eq 0 ]]; then
-  echo "web: the game's page (build-web/site/) is left out: it needs the SDL libraries, which --with-sdl builds"
-fi
 
 # playwright-core drives Debian's chromium in the tests (label web); it never downloads a browser.
 playwright_version=1.66.1
@@ -174,10 +164,6 @@ if [[ ! -f build-web/node/node_modules/playwright-core/package.json ]] ||
 fi
 
 if [[ $serve -eq 1 ]]; then
-  if [[ ! -f build-web/site/index.html ]]; then
-    echo "web: there is no game page to serve: bash scripts/web.sh --with-sdl --serve builds it first" >&2
-    exit 1
-  fi
   echo "web: open http://127.0.0.1:$port/ (Ctrl-C stops)"
   exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site
 fi
