@@ -1,7 +1,8 @@
 // Figures of the game's page (build-web/site/) in headless Chromium: the bytes a visit transfers (each
 // file gzipped at level 9), the time from navigation to the first frame on screen (the best and the
 // median of five loads), and the frames per second during 10 s of play by touch, on a phone of 390x844
-// CSS pixels at device scales 3 and 1.
+// CSS pixels at device scales 3 and 1 (BENCH_SCALES=3,2,1.5 for others), with the time the page's script,
+// the game itself, took a frame.
 // node bench/web_page_bench.mjs BUILD_WEB_FOLDER
 import path from 'node:path';
 import { readFileSync } from 'node:fs';
@@ -54,6 +55,10 @@ async function playFps(deviceScaleFactor, seconds) {
   await game.tapControl('board_small');
   await game.tapControl('start');
   await game.settled();
+  await game.cdp.send('Performance.enable');
+  const scriptSeconds = async () =>
+    (await game.cdp.send('Performance.getMetrics')).metrics.find((metric) => metric.name === 'ScriptDuration').value;
+  const scriptBefore = await scriptSeconds();
   await game.page.evaluate(() => {
     window.benchFrames = 0;
     const count = () => { ++window.benchFrames; requestAnimationFrame(count); };
@@ -75,13 +80,15 @@ async function playFps(deviceScaleFactor, seconds) {
   }
   const frames = await game.page.evaluate(() => window.benchFrames);
   const elapsed = (Date.now() - start) / 1000;
+  const scriptMs = ((await scriptSeconds()) - scriptBefore) * 1000 / frames;
   await context.close();
-  return { fps: frames / elapsed, moves, elapsed };
+  return { fps: frames / elapsed, moves, elapsed, scriptMs };
 }
 
 for (const scale of (process.env.BENCH_SCALES ?? "3,1").split(",").map(Number)) {
-  const { fps, moves, elapsed } = await playFps(scale, 10);
-  console.log(`play at device scale ${scale}: ${fps.toFixed(1)} frames per second over ${elapsed.toFixed(1)} s, ${moves} moves (target a steady 60)`);
+  const { fps, moves, elapsed, scriptMs } = await playFps(scale, 10);
+  console.log(`play at device scale ${scale}: ${fps.toFixed(1)} frames per second over ${elapsed.toFixed(1)} s, ${moves} moves ` +
+    `(target a steady 60); the page's script (the game) ${scriptMs.toFixed(1)} ms a frame`);
 }
 await browser.close();
 server.close();

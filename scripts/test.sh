@@ -4,7 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
-# Tests build without optimisation and with assertions on, in a folder of their own.
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug
+# Tests build without optimisation and with assertions on, in a folder of their own. CI debugs nothing,
+# so there the debug information is line tables only, which build in a fifth less time.
+debug_flags=()
+if [[ -n "${CI:-}" ]]; then debug_flags=(-DCMAKE_CXX_FLAGS_DEBUG=-g1); fi
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug "${debug_flags[@]}"
 cmake --build build-test -j"$(nproc)"
 ctest --test-dir build-test --output-on-failure -j"$(nproc)"
