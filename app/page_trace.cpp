@@ -10,7 +10,6 @@
 #include "platform/device/device.h"
 #include "platform/graphics/camera.h"
 #include "platform/gui/button.h"
-#include "platform/gui/ui_layout.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 
@@ -28,11 +27,8 @@ Json PressableControls(const Device& device) {
   Engine::Current().scene().ForEachComponent([&](SceneComponent& component) {
     auto* button = dynamic_cast<Button*>(&component);
     if (!button || screen_controls::ReachOf(*button) != screen_controls::Reach::Pressable) return;
-    const std::optional<UIRect> rect =
-        ui_layout::ScreenRect(button->gameObject(), device.screenWidth, device.screenHeight);
-    if (!rect) return;
-    controls[button->gameObject().name()] =
-        Point(rect->x + rect->width / 2, rect->y + rect->height / 2, device.screenHeight);
+    const std::optional<Vec2> centre = screen_controls::CentreOnScreen(*button);
+    if (centre) controls[button->gameObject().name()] = Point(centre->x, centre->y, device.screenHeight);
   });
   return controls;
 }

@@ -13,18 +13,6 @@ namespace screen_controls {
 
 namespace {
 
-std::optional<Vec2> CentreOnScreen(const Button& control) {
-  const Device& device = Engine::Current().device();
-  const std::optional<UIRect> rect = ui_layout::ScreenRect(control.gameObject(), device.screenWidth, device.screenHeight);
-  if (!rect) return std::nullopt;
-  const Vec2 centre{rect->x + rect->width / 2, rect->y + rect->height / 2};
-  if (centre.x < 0 || centre.y < 0 || centre.x >= static_cast<float>(device.screenWidth) ||
-      centre.y >= static_cast<float>(device.screenHeight)) {
-    return std::nullopt;
-  }
-  return centre;
-}
-
 int Rank(Reach reach) {
   switch (reach) {
     case Reach::Pressable: return 3;
@@ -36,6 +24,18 @@ int Rank(Reach reach) {
 }
 
 }  // namespace
+
+std::optional<Vec2> CentreOnScreen(const Button& control) {
+  const Device& device = Engine::Current().device();
+  const std::optional<UIRect> rect = ui_layout::ScreenRect(control.gameObject(), device.screenWidth, device.screenHeight);
+  if (!rect) return std::nullopt;
+  const Vec2 centre{rect->x + rect->width / 2, rect->y + rect->height / 2};
+  if (centre.x < 0 || centre.y < 0 || centre.x >= static_cast<float>(device.screenWidth) ||
+      centre.y >= static_cast<float>(device.screenHeight)) {
+    return std::nullopt;
+  }
+  return centre;
+}
 
 const char* ReasonText(Reach reach) {
   switch (reach) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "platform/core/math_types.h"
 #include "platform/gui/button.h"
 #include "platform/scene/component_ref.h"
 
@@ -15,6 +17,10 @@ enum class Reach { Pressable, Hidden, Covered, NotInteractive };
 
 // "hidden", "covered" or "not interactive"; empty for a pressable control.
 const char* ReasonText(Reach reach);
+
+// The centre of the control on the screen (pixels, origin bottom left); none when it lies off the screen
+// or has no place on it.
+std::optional<Vec2> CentreOnScreen(const Button& control);
 
 // Whether a finger at the control's centre would press it: hidden when inactive or off the screen,
 // covered when something else on screen catches the touch there, not interactive when it is switched off.
