@@ -648,8 +648,18 @@ void PlayingController::MoveNextLine(bool updateGridIngame) {
   BlockContainer created;
   created.blocks = BlockController::instance->CreateLine(currentScore);
   BlocksInGame.push_back(std::move(created));
-  // Outside the lesson the first row of the game stays below the preview for good.
+  // Outside the lesson the first row of the game stays below the preview for good. It never reaches the
+  // board, so it is not drawn either: on a phone's screen it would show under the booster bar as a row
+  // that seems to be coming.
   const std::size_t first = BlockController::instance->tutorial ? 0 : 1;
+  if (first == 1 && BlocksInGame.size() == 1) {
+    for (const Ref<BlockObj>& block : BlocksInGame[0].blocks) {
+      if (!block) continue;
+      for (const Ref<SpriteRenderer>& renderer : block->gameObject().GetComponentsInChildren<SpriteRenderer>(true)) {
+        renderer->SetEnabled(false);
+      }
+    }
+  }
   for (std::size_t index = first; index < BlocksInGame.size(); ++index) {
     for (const Ref<BlockObj>& block : BlocksInGame[index].blocks) {
       if (!block) continue;

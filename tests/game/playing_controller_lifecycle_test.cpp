@@ -7,6 +7,7 @@
 #include "game/block_obj.h"
 #include "game/playing_controller.h"
 #include "platform/core/log.h"
+#include "platform/graphics/sprite_renderer.h"
 #include "platform/scene/engine.h"
 #include "platform/storage/prefs_store.h"
 #include "tests/kit/game_fixture.h"
@@ -47,6 +48,23 @@ TEST(NewGameTest, OpeningRowsStandOnRowsOneAndZeroWithThePreviewBelow) {
         tutorial ? std::vector<float>{1, 0, -1.5f} : std::vector<float>{-2.5f, 1, 0, -1.5f};
     EXPECT_EQ(EntryHeights(game.controller()), expected) << tutorial;
     EXPECT_TRUE(game.RunUntilPlay()) << tutorial;
+  }
+}
+
+// The first row of a game outside the lesson never reaches the board: it is not drawn, while every
+// other row, the preview among them, is.
+TEST(NewGameTest, TheRowThatStaysBelowThePreviewIsNotDrawn) {
+  GameFixture game;
+  PopupController::instance->OnEventStart();
+  ASSERT_TRUE(game.RunUntilPlay());
+  const std::vector<BlockContainer>& entries = game.controller().BlocksInGame;
+  ASSERT_GE(entries.size(), 3u);
+  for (std::size_t index = 0; index < entries.size(); ++index) {
+    for (const Ref<BlockObj>& block : entries[index].blocks) {
+      for (const Ref<SpriteRenderer>& renderer : block->gameObject().GetComponentsInChildren<SpriteRenderer>(true)) {
+        EXPECT_EQ(renderer->enabled(), index != 0) << "entry " << index;
+      }
+    }
   }
 }
 
