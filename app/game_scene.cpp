@@ -154,6 +154,19 @@ CanvasObjects AuthorCanvas() {
   return canvas;
 }
 
+// The captions over the two score numbers, in the colours the game-over popup gives the same words.
+constexpr Color kBestCaptionColour{0.96f, 0.79f, 0.29f, 1};
+constexpr Color kScoreCaptionColour{0.79f, 0.84f, 0.93f, 1};
+
+void AuthorScoreCaption(const std::string& name, SceneObject canvas, Vec2 position, const std::string& text,
+                        Color colour) {
+  Ref<TextLabel> caption = Label(name, canvas, position);
+  caption->SetText(text);
+  caption->fontSize = 30;
+  caption->color = colour;
+  caption->raycastTarget = false;
+}
+
 void AuthorComboEffect(ComboTextEffect& combo, SceneObject canvas) {
   for (int i = 0; i < kComboBanners; ++i) combo.textEffect.emplace_back("combo_banner_" + std::to_string(i + 2));
   SceneObject banner = Panel("ComboBanner", canvas, {0, 300}, {700, 240});
@@ -245,6 +258,8 @@ void BuildGameScene(Scene& scene) {
   Ref<PlayingController> playing = SceneObject::Create("PlayingController").AddComponent<PlayingController>();
   playing->bestScoreText = RichLabel("BestScoreText", canvas.game, {-250, 700}, "0");
   playing->currentScoreText = RichLabel("CurrentScoreText", canvas.game, {250, 700}, "0");
+  AuthorScoreCaption("BestCaption", canvas.game, {-250, 765}, "BEST", kBestCaptionColour);
+  AuthorScoreCaption("ScoreCaption", canvas.game, {250, 765}, "SCORE", kScoreCaptionColour);
   playing->anicurve = FallCurve();
   playing->warningArea8x10 = AuthorWarningArea("WarningArea8x10", world, kSmallBoard);
   playing->warningArea10x12 = AuthorWarningArea("WarningArea10x12", world, kLargeBoard);
