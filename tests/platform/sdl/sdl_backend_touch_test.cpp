@@ -25,7 +25,8 @@ void PushFinger(Uint32 type, SDL_FingerID finger) {
 // A finger lifted during a frame still counts in it, as on a phone: a release made while a second finger
 // touched comes with two touches, so the guards against a second finger see it.
 TEST(SdlBackendTouchTest, FingersLiftedDuringAFrameStillCountInIt) {
-  ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  // The dummy driver needs no display and loads no GL library (whose memory outlives the test).
+  ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
   ManualRealTimeClock clock;
   SdlBackend::Options options;
   options.width = 64;
@@ -33,7 +34,7 @@ TEST(SdlBackendTouchTest, FingersLiftedDuringAFrameStillCountInIt) {
   options.fixedClock = &clock;
   std::string error;
   std::unique_ptr<SdlBackend> backend = SdlBackend::Open(options, error);
-  if (!backend) GTEST_SKIP() << "no offscreen window here: " << error;
+  if (!backend) GTEST_SKIP() << "no window without a display here: " << error;
   Engine engine(std::make_unique<ManualRealTimeClock>());
 
   struct Frame {
