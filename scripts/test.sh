@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+# The desktop tests (label xvfb) play the game window in a virtual display with real input and screenshots.
+bash scripts/install-deps.sh xvfb xdotool imagemagick
 # Tests build without optimisation and with assertions on, in a folder of their own. CI debugs nothing,
 # so there the debug information is line tables only, which build in a fifth less time.
 debug_flags=()

@@ -11,11 +11,14 @@ cd "$(dirname "$0")/.."
 root="$PWD"
 
 serve=0
+# --libraries builds (or finds in the cache) the libraries only, so CI can build them beside other work.
+libraries_only=0
 port="${SHIFTSTACK_WEB_PORT:-8000}"
 for arg in "$@"; do
   case "$arg" in
     --serve) serve=1 ;;
-    *) echo "usage: bash scripts/web.sh [--serve]" >&2; exit 2 ;;
+    --libraries) libraries_only=1 ;;
+    *) echo "usage: bash scripts/web.sh [--serve | --libraries]" >&2; exit 2 ;;
   esac
 done
 
@@ -148,6 +151,10 @@ if [[ ! -f "$json_prefix/.built" ]]; then
   cp -a /usr/include/nlohmann "$json_prefix/include/"
   cp -a /usr/share/cmake/nlohmann_json "$json_prefix/share/cmake/"
   touch "$json_prefix/.built"
+fi
+
+if [[ $libraries_only -eq 1 ]]; then
+  exit 0
 fi
 
 prefixes=("${sdl_family[@]}" "$box2d_prefix" "$md_prefix" "$json_prefix")
