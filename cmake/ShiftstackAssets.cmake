@@ -1,6 +1,6 @@
 # The program's files beside it in the build folder (assets/, with the font copied from Debian's
 # fonts-dejavu-core), and where `cmake --install` puts them: bin/shiftstack finds ../share/shiftstack/assets.
-set(SHIFTSTACK_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+set(SHIFTSTACK_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf CACHE FILEPATH "The font copied next to the program")
 if(NOT EXISTS ${SHIFTSTACK_FONT})
   message(FATAL_ERROR "${SHIFTSTACK_FONT} is missing: install fonts-dejavu-core (scripts/install-deps.sh)")
 endif()

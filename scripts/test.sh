@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # The desktop tests (label xvfb) play the game window in a virtual display with real input and screenshots.
-bash scripts/install-deps.sh xvfb xdotool imagemagick
+bash scripts/install-deps.sh desktop-tests
 # Tests build without optimisation and with assertions on, in a folder of their own. CI debugs nothing,
 # so there the debug information is line tables only, which build in a fifth less time.
 debug_flags=()

@@ -22,7 +22,10 @@ for arg in "$@"; do
   esac
 done
 
-bash scripts/install-deps.sh emscripten dpkg-dev chromium python3
+bash scripts/install-deps.sh web
+for tool in emcc emcmake emconfigure emmake node npm python3 apt-get dpkg-source; do
+  command -v "$tool" >/dev/null || { echo "web: $tool is missing after installing the packages" >&2; exit 1; }
+done
 
 jobs="${SHIFTSTACK_JOBS:-$(nproc)}"
 emscripten_version="$(dpkg-query -W -f='${Version}' emscripten)"

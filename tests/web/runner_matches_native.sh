@@ -11,6 +11,11 @@ if [[ ! -f "$web" ]]; then
   [[ -n "${SHIFTSTACK_WEB_REQUIRED:-}" ]] && exit 1
   exit 77
 fi
+if ! command -v node >/dev/null; then
+  echo "skipped: node is not installed (bash scripts/web.sh installs it with the browser build)"
+  [[ -n "${SHIFTSTACK_WEB_REQUIRED:-}" ]] && exit 1
+  exit 77
+fi
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 status=0
