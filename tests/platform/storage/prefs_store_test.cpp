@@ -188,14 +188,21 @@ void AsPlayer(const fs::path& folder, const std::function<void()>& body) {
   std::cout.flush();
   const pid_t child = fork();
   ASSERT_NE(child, -1);
+  // A folder on a path closed to other accounts (a system root kept private, as a build jail may be)
+  // cannot be reached by the player: the check cannot run there, which is said rather than failed.
+  constexpr int kUnreachable = 77;
   if (child == 0) {
     if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
+    if (access(folder.c_str(), W_OK | X_OK) != 0) _exit(kUnreachable);
     body();
     std::cout.flush();
     _exit(testing::Test::HasFailure() ? 1 : 0);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kUnreachable) {
+    GTEST_SKIP() << "the unprivileged account cannot reach " << folder << ": a parent folder is closed to it";
+  }
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the unprivileged run failed (status " << status << ")";
 }
 
