@@ -56,9 +56,18 @@ set(SHIFTSTACK_WEB_OUTPUT ${CMAKE_BINARY_DIR} CACHE PATH "Where the site and the
 function(shiftstack_web_targets)
   # The headless runner for node: the same command line and output as the native one, reading the
   # real file system.
-  set_target_properties(shiftstack PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SHIFTSTACK_WEB_OUTPUT}/runner SUFFIX .js)
+  set(runner_env ${CMAKE_SOURCE_DIR}/cmake/web/runner_env.js)
+  set_target_properties(shiftstack PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SHIFTSTACK_WEB_OUTPUT}/runner SUFFIX .js
+    LINK_DEPENDS ${runner_env})
   target_link_options(shiftstack PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
-    -sEXIT_RUNTIME=1)
+    -sEXIT_RUNTIME=1 --pre-js=${runner_env})
+  # The runner finds its files as the native program does: $SHIFTSTACK_ASSETS, else assets/ next to it
+  # (the script node runs).
+  add_custom_target(shiftstack_runner_assets ALL
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets ${SHIFTSTACK_WEB_OUTPUT}/runner/assets
+    COMMENT "Copying the assets next to the node runner"
+    VERBATIM)
+  add_dependencies(shiftstack shiftstack_runner_assets)
 
   # A page of the browser's own platform pieces (storage, page events, main loop), driven in Chromium by
   # tests/web/browser_platform.mjs.
