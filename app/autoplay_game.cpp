@@ -38,7 +38,7 @@ bool IsEmptyRow(const std::string& row) { return row.find_first_not_of('.') == s
 class Player {
  public:
   Player(const AutoplaySettings& settings, std::uint32_t seed)
-      : settings_(settings), random_(seed), app_(HeadlessApp::Options{seed, std::nullopt, 0}) {
+      : settings_(settings), random_(seed), app_(settings.assetRoot, HeadlessApp::Options{seed, std::nullopt, 0}) {
     record_.board = settings.large ? "large" : "small";
     record_.seed = seed;
     record_.policy = AutoplayPolicyName(settings.policy);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ struct AutoplaySettings {
   bool secondChance = false;
   // A game still going after this many turns is ended by the bot.
   int maxTurns = 5000;
+  std::filesystem::path assetRoot;
 };
 
 struct AutoplayRecord {

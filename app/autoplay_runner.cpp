@@ -34,6 +34,7 @@ std::vector<Work> WorkList(const AutoplayOptions& options) {
         settings.boosters = options.boosters;
         settings.secondChance = options.secondChance;
         settings.maxTurns = options.maxTurns;
+        settings.assetRoot = options.assetRoot;
         work.push_back(Work{settings, options.seed + static_cast<std::uint32_t>(i)});
       }
     }

@@ -21,6 +21,8 @@ struct AutoplayOptions {
   std::optional<std::filesystem::path> report;
   // Not on the command line: tests cut games short to keep their cost down.
   int maxTurns = 5000;
+  // Not on the command line: where the program found its files.
+  std::filesystem::path assetRoot;
 
   static std::optional<AutoplayOptions> Parse(const std::vector<std::string>& args, std::string& problem);
 };

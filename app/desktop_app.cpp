@@ -13,10 +13,13 @@
 #include "platform/device/asset_store.h"
 #include "platform/device/desktop_url_opener.h"
 #include "platform/device/device.h"
+#include "platform/device/web_requests.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/engine_services.h"
 #include "platform/scene/frame_driver.h"
 #include "platform/scene/scene.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sim/android_device.h"
 #include "platform/sim/simulated_services.h"
 #include "platform/storage/sqlite_prefs_store.h"
 #include "toolkit/app_manager.h"
@@ -52,7 +55,7 @@ std::unique_ptr<DesktopApp> DesktopApp::Open(const PlayOptions& options, std::st
     error = "cannot read the script '" + *options.scriptFile + "'";
     return nullptr;
   }
-  const std::filesystem::path assets = asset_paths::AssetRoot();
+  const std::filesystem::path& assets = options.assetRoot;
   auto clock = std::make_unique<SteadyRealTimeClock>();
   SdlBackend::Options window;
   window.width = options.width;
@@ -66,14 +69,24 @@ std::unique_ptr<DesktopApp> DesktopApp::Open(const PlayOptions& options, std::st
   if (!app->backend_) return nullptr;
   if (options.screenshotFile) app->backend_->ScheduleScreenshot(*options.screenshotFile, options.screenshotAfter);
   Log::Info("window open, drawn with the " + app->backend_->rendererName() + " renderer");
-  if (!options.scriptFile) {
-    app->engine_ = std::make_unique<Engine>(std::move(clock));
-    app->StartRealTime();
-  }
+  if (!options.scriptFile) app->StartRealTime(std::move(clock));
   return app;
 }
 
-void DesktopApp::StartRealTime() {
+// What the desktop build gives its engine: preferences in a file, the program's assets, a device whose
+// links open in the browser, and the simulated Android phone (the game's Java calls land there).
+void DesktopApp::StartRealTime(std::unique_ptr<RealTimeClock> clock) {
+  EngineServices engineServices{
+      .prefs = SqlitePrefsStore::Open(options_.prefsFile ? std::filesystem::path(*options_.prefsFile)
+                                                         : SqlitePrefsStore::DefaultPath()),
+      .assets = std::make_unique<AssetStore>(options_.assetRoot),
+      .device = std::make_unique<Device>(),
+      .webRequests = std::make_unique<WebRequests>(),
+      .javaBridge = std::make_unique<AndroidDevice>(),
+  };
+  engineServices.device->localStartSeconds = LocalNowSeconds();
+  engineServices.device->urlOpener = [](const std::string& url) { OpenUrlOnDesktop(url); };
+  engine_ = std::make_unique<Engine>(std::move(clock), std::move(engineServices));
   SimulatedServicesOptions sdks;
   sdks.delivery = SimDelivery::Threaded;
   services_ = std::make_unique<SimulatedServices>(sdks);
@@ -83,11 +96,6 @@ void DesktopApp::StartRealTime() {
   adOverlay_ = std::make_unique<AdOverlay>(services_->ads(), engine.clock());
   backend_->SetOverlay(adOverlay_.get());
   RandomSource::SeedGlobal(options_.seed);
-  engine.SetPrefs(SqlitePrefsStore::Open(options_.prefsFile ? std::filesystem::path(*options_.prefsFile)
-                                                            : SqlitePrefsStore::DefaultPath()));
-  engine.SetAssets(std::make_unique<AssetStore>(asset_paths::AssetRoot()));
-  engine.device().localStartSeconds = LocalNowSeconds();
-  engine.device().urlOpener = [](const std::string& url) { OpenUrlOnDesktop(url); };
   backend_->ApplyScreen(engine.device());
   driver_ = std::make_unique<FrameDriver>(engine, *backend_);
   engine.AddLoadHook([] { Velmora::AppManager::Initialize(); });
@@ -117,6 +125,7 @@ int DesktopApp::RunScript() {
   sim.prefsFile = options_.prefsFile;
   sim.localStartSeconds = *SimOptions::ParseDate(SimOptions::kDefaultDate);
   sim.scriptFile = options_.scriptFile;
+  sim.assetRoot = options_.assetRoot;
   std::ifstream script(*options_.scriptFile);
   SimRunner runner(sim, std::cout, backend_.get());
   const int status = runner.Run(script);

@@ -8,6 +8,7 @@
 class AdOverlay;
 class Engine;
 class FrameDriver;
+class RealTimeClock;
 class SdlBackend;
 class SimulatedServices;
 
@@ -29,7 +30,7 @@ class DesktopApp {
 
  private:
   explicit DesktopApp(const PlayOptions& options);
-  void StartRealTime();
+  void StartRealTime(std::unique_ptr<RealTimeClock> clock);
   int RunScript();
 
   PlayOptions options_;

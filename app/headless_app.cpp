@@ -4,30 +4,37 @@
 
 #include "app/game_scene.h"
 #include "platform/device/device.h"
+#include "platform/scene/engine_services.h"
 #include "platform/scene/scene.h"
+#include "platform/sim/simulated_engine_services.h"
 #include "platform/sim/simulated_services.h"
-#include "platform/storage/memory_prefs_store.h"
 #ifndef __EMSCRIPTEN__
 #include "platform/storage/sqlite_prefs_store.h"
 #endif
 #include "toolkit/app_manager.h"
 
-HeadlessApp::HeadlessApp(const Options& options)
-    : services_(std::make_unique<SimulatedServices>()), headless_(std::make_unique<HeadlessEngine>(options.seed)) {
-  Engine& engine = headless_->engine();
+namespace {
+
+EngineServices HeadlessServices(const std::filesystem::path& assetRoot, const HeadlessApp::Options& options) {
+  EngineServices services = SimulatedEngineServices(assetRoot);
 #ifdef __EMSCRIPTEN__
   // The browser build leaves SQLite out: its command line refuses a preferences file.
   assert(!options.prefsFile);
-  engine.SetPrefs(std::make_unique<MemoryPrefsStore>());
 #else
-  if (options.prefsFile) {
-    engine.SetPrefs(SqlitePrefsStore::Open(*options.prefsFile));
-  } else {
-    engine.SetPrefs(std::make_unique<MemoryPrefsStore>());
-  }
+  if (options.prefsFile) services.prefs = SqlitePrefsStore::Open(*options.prefsFile);
 #endif
-  engine.device().localStartSeconds = options.localStartSeconds;
-  engine.AddLoadHook([] { Velmora::AppManager::Initialize(); });
+  services.device->localStartSeconds = options.localStartSeconds;
+  return services;
+}
+
+}  // namespace
+
+HeadlessApp::HeadlessApp(const std::filesystem::path& assetRoot) : HeadlessApp(assetRoot, Options{}) {}
+
+HeadlessApp::HeadlessApp(const std::filesystem::path& assetRoot, const Options& options)
+    : services_(std::make_unique<SimulatedServices>()),
+      headless_(std::make_unique<HeadlessEngine>(HeadlessServices(assetRoot, options), options.seed)) {
+  headless_->engine().AddLoadHook([] { Velmora::AppManager::Initialize(); });
 }
 
 HeadlessApp::~HeadlessApp() = default;

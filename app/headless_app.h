@@ -9,9 +9,11 @@
 
 class SimulatedServices;
 
-// The program as it runs headless (the sim runner, end-to-end tests): a headless engine with a seeded
-// random source, the simulated SDKs installed, preferences in memory or in a file, the device's local
-// clock starting at a given date, and the real start-up: the module host at load, then the game scene.
+// The program as it runs headless (the sim runner, autoplay's games, end-to-end tests): a headless engine
+// with a seeded random source on the services of no real device (the simulated SDKs and Android phone,
+// preferences in memory or in a file, the device's local clock starting at a given date), and the real
+// start-up: the module host at load, then the game scene. This is where the headless build chooses its
+// services.
 class HeadlessApp {
  public:
   struct Options {
@@ -21,7 +23,9 @@ class HeadlessApp {
     std::int64_t localStartSeconds = 0;
   };
 
-  explicit HeadlessApp(const Options& options);
+  // `assetRoot`: where the program found its files.
+  explicit HeadlessApp(const std::filesystem::path& assetRoot);
+  HeadlessApp(const std::filesystem::path& assetRoot, const Options& options);
   ~HeadlessApp();
   HeadlessApp(const HeadlessApp&) = delete;
   HeadlessApp& operator=(const HeadlessApp&) = delete;

@@ -1,11 +1,15 @@
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/asset_paths.h"
 #include "app/autoplay_runner.h"
 #if SHIFTSTACK_DESKTOP
 #include "app/desktop_app.h"
@@ -29,7 +33,7 @@ void PrintUsage() {
                "  plays the game in a window\n");
 }
 
-int RunSim(const std::vector<std::string>& args) {
+int RunSim(const std::vector<std::string>& args, const std::filesystem::path& assets) {
   std::string problem;
   auto options = SimOptions::Parse(args, problem);
   if (!options) {
@@ -37,6 +41,7 @@ int RunSim(const std::vector<std::string>& args) {
     PrintUsage();
     return 2;
   }
+  options->assetRoot = assets;
 #ifdef __EMSCRIPTEN__
   if (options->prefsFile) {
     std::fprintf(stderr, "shiftstack sim: --prefs needs SQLite, which the browser build leaves out\n");
@@ -55,7 +60,7 @@ int RunSim(const std::vector<std::string>& args) {
   return runner.Run(options->scriptFile ? static_cast<std::istream&>(file) : std::cin);
 }
 
-int RunAutoplay(const std::vector<std::string>& args) {
+int RunAutoplay(const std::vector<std::string>& args, const std::filesystem::path& assets) {
   std::string problem;
   auto options = AutoplayOptions::Parse(args, problem);
   if (!options) {
@@ -63,11 +68,12 @@ int RunAutoplay(const std::vector<std::string>& args) {
     PrintUsage();
     return 2;
   }
+  options->assetRoot = assets;
   return RunAutoplayCommand(*options, std::cout);
 }
 
 #if SHIFTSTACK_DESKTOP
-int RunPlay(const std::vector<std::string>& args) {
+int RunPlay(const std::vector<std::string>& args, const std::filesystem::path& assets) {
   std::string problem;
   auto options = PlayOptions::Parse(args, problem);
   if (!options) {
@@ -75,6 +81,7 @@ int RunPlay(const std::vector<std::string>& args) {
     PrintUsage();
     return 2;
   }
+  options->assetRoot = assets;
   std::unique_ptr<DesktopApp> app = DesktopApp::Open(*options, problem);
   if (!app) {
     std::fprintf(stderr, "shiftstack play: cannot open a window: %s\n", problem.c_str());
@@ -84,6 +91,29 @@ int RunPlay(const std::vector<std::string>& args) {
 }
 #endif
 
+struct Command {
+  std::string_view name;
+  int (*run)(const std::vector<std::string>& args, const std::filesystem::path& assets);
+};
+
+constexpr Command kCommands[] = {
+    {"sim", RunSim},
+    {"autoplay", RunAutoplay},
+#if SHIFTSTACK_DESKTOP
+    {"play", RunPlay},
+#endif
+};
+
+// The program's files, found once for every mode (and autoplay's jobs) before any engine starts; without
+// them nothing can run, so one line says where they were looked for.
+std::optional<std::filesystem::path> FindAssets(const char* argv0) {
+  const char* configured = std::getenv("SHIFTSTACK_ASSETS");
+  const asset_paths::Lookup lookup = asset_paths::FindAssetRoot(
+      configured ? std::optional<std::string>(configured) : std::nullopt, asset_paths::ProgramPath(argv0));
+  if (!lookup.root) std::fprintf(stderr, "shiftstack: %s\n", lookup.problem.c_str());
+  return lookup.root;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,12 +121,13 @@ int main(int argc, char** argv) {
     PrintUsage();
     return 2;
   }
-  std::string_view command = argv[1];
-  if (command == "sim") return RunSim(std::vector<std::string>(argv + 2, argv + argc));
-  if (command == "autoplay") return RunAutoplay(std::vector<std::string>(argv + 2, argv + argc));
-#if SHIFTSTACK_DESKTOP
-  if (command == "play") return RunPlay(std::vector<std::string>(argv + 2, argv + argc));
-#endif
+  const std::string_view name = argv[1];
+  for (const Command& command : kCommands) {
+    if (command.name != name) continue;
+    const std::optional<std::filesystem::path> assets = FindAssets(argv[0]);
+    if (!assets) return 2;
+    return command.run(std::vector<std::string>(argv + 2, argv + argc), *assets);
+  }
   PrintUsage();
   return 2;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ struct PlayOptions {
   std::optional<std::string> scriptFile;
   std::optional<std::string> screenshotFile;
   double screenshotAfter = 1;
+  // Not on the command line: where the program found its files.
+  std::filesystem::path assetRoot;
 
   // Parses the arguments after "play"; on a fault `error` says what is wrong.
   static std::optional<PlayOptions> Parse(const std::vector<std::string>& args, std::string& error);

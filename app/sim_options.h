@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@ struct SimOptions {
   std::int64_t localStartSeconds = 0;  // seconds since 1970-01-01 00:00:00, local time
   std::optional<std::string> scriptFile;
   bool trace = false;
+  // Not on the command line: where the program found its files.
+  std::filesystem::path assetRoot;
 
   static constexpr const char* kDefaultDate = "2026-01-01T09:00:00";
 

@@ -98,7 +98,7 @@ SimRunner::SimRunner(const SimOptions& options, std::ostream& out, FrameBackend*
   appOptions.seed = options.seed;
   if (options.prefsFile) appOptions.prefsFile = *options.prefsFile;
   appOptions.localStartSeconds = options.localStartSeconds;
-  app_ = std::make_unique<HeadlessApp>(appOptions);
+  app_ = std::make_unique<HeadlessApp>(options.assetRoot, appOptions);
   app_->headless().SetPresenter(presenter);
   AudioLog::SetListener([this](const std::string& clip, float) {
     if (!options_.trace) return;

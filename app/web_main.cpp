@@ -19,9 +19,12 @@
 #include "platform/core/real_time_clock.h"
 #include "platform/device/asset_store.h"
 #include "platform/device/device.h"
+#include "platform/device/web_requests.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/engine_services.h"
 #include "platform/scene/frame_driver.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sim/android_device.h"
 #include "platform/sim/simulated_services.h"
 #include "platform/web/browser_main_loop.h"
 #include "platform/web/browser_page.h"
@@ -96,7 +99,19 @@ bool Start(WebApp& app) {
   }
   Log::Info("canvas open, drawn with the " + app.backend->rendererName() + " renderer");
 
-  app.engine = std::make_unique<Engine>(std::move(clock));
+  // What the page gives its engine: preferences in the page's storage, the packed assets, and the
+  // simulated Android phone (the game's Java calls land there).
+  auto prefs = std::make_unique<PagePrefsStore>(std::make_unique<BrowserStorage>());
+  app.prefs = prefs.get();
+  EngineServices services{
+      .prefs = std::move(prefs),
+      .assets = std::make_unique<AssetStore>(assets),
+      .device = std::make_unique<Device>(),
+      .webRequests = std::make_unique<WebRequests>(),
+      .javaBridge = std::make_unique<AndroidDevice>(),
+  };
+  services.device->localStartSeconds = LocalNowSeconds();
+  app.engine = std::make_unique<Engine>(std::move(clock), std::move(services));
   Engine& engine = *app.engine;
   SimulatedServicesOptions sdks;
   sdks.delivery = SimDelivery::Deterministic;
@@ -109,11 +124,6 @@ bool Start(WebApp& app) {
   RandomSource::SeedGlobal(Seed());
   if (BrowserPage::AddressParameter("trace")) app.trace = std::make_unique<PageTrace>(app.adOverlay.get());
 
-  auto prefs = std::make_unique<PagePrefsStore>(std::make_unique<BrowserStorage>());
-  app.prefs = prefs.get();
-  engine.SetPrefs(std::move(prefs));
-  engine.SetAssets(std::make_unique<AssetStore>(assets));
-  engine.device().localStartSeconds = LocalNowSeconds();
   app.backend->ApplyScreen(engine.device());
   app.driver = std::make_unique<FrameDriver>(engine, *app.backend);
   engine.AddLoadHook([] { Velmora::AppManager::Initialize(); });

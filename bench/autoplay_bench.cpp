@@ -2,6 +2,7 @@
 
 #include "app/autoplay_game.h"
 #include "platform/core/log.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ void BM_AutoplayGames(benchmark::State& state) {
   AutoplaySettings settings;
   settings.large = state.range(0) == 1;
   settings.policy = static_cast<AutoplayPolicy>(state.range(1));
+  settings.assetRoot = TestAssetRoot();
   long frames = 0;
   long turns = 0;
   int games = 0;

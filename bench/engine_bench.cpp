@@ -10,6 +10,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_component.h"
 #include "platform/storage/sqlite_prefs_store.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ FrameRoutine Pulse(SceneObject target) {
 
 // One frame of a scene with 200 objects (each with a per-frame hook) and 50 running routines.
 void BM_FrameWith200ObjectsAnd50Routines(benchmark::State& state) {
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   for (int i = 0; i < 200; ++i) {
     SceneObject object = SceneObject::Create("object_" + std::to_string(i));
     Ref<Spinner> spinner = object.AddComponent<Spinner>();

@@ -12,13 +12,14 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/storage/prefs_store.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
 // The real app, started, with the lesson already done, showing its start screen.
 class StartedApp {
  public:
-  StartedApp() : app_(Options()) {
+  StartedApp() : app_(TestAssetRoot(), Options()) {
     Log::SetStderrEnabled(false);
     app_.engine().prefs().SetInt("Tutorial", 1);
     app_.Start();

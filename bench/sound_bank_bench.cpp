@@ -5,13 +5,13 @@
 #include <string>
 
 #include "platform/audio/sound_bank.h"
-#include "platform/device/asset_store.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
 // The start-up cost of the game's sounds: every recipe synthesized, the music loop included.
 void BM_SynthesizeGameSounds(benchmark::State& state) {
-  std::ifstream in(AssetStore::DefaultRoot() / "sound" / "recipes.json");
+  std::ifstream in(TestAssetRoot() / "sound" / "recipes.json");
   std::ostringstream text;
   text << in.rdbuf();
   const std::string recipes = text.str();

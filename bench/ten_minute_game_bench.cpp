@@ -7,6 +7,7 @@
 #include "bench/bot_player.h"
 #include "platform/scene/engine.h"
 #include "platform/storage/prefs_store.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void BM_TenMinuteGame(benchmark::State& state) {
   for (auto _ : state) {
     HeadlessApp::Options options;
     options.seed = 7;
-    HeadlessApp app(options);
+    HeadlessApp app(TestAssetRoot(), options);
     app.engine().prefs().SetInt("Tutorial", 1);
     app.Start();
     HeadlessEngine& headless = app.headless();

@@ -1,6 +1,5 @@
 #include "platform/device/asset_store.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -78,10 +77,4 @@ std::optional<std::string> AssetStore::LoadText(const std::string& path) const {
     if (IsFile(file)) return ReadFile(file);
   }
   return std::nullopt;
-}
-
-fs::path AssetStore::DefaultRoot() {
-  const char* configured = std::getenv("SHIFTSTACK_ASSETS");
-  if (configured && *configured) return configured;
-  return SHIFTSTACK_ASSET_DIR;
 }

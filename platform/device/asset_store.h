@@ -9,7 +9,8 @@
 // Faults of the files are logged and read as absent.
 class AssetStore {
  public:
-  explicit AssetStore(std::filesystem::path root = DefaultRoot());
+  // The program chooses the root; no folder is assumed here.
+  explicit AssetStore(std::filesystem::path root);
 
   const std::filesystem::path& Root() const { return root_; }
 
@@ -18,9 +19,6 @@ class AssetStore {
   // The first of "<root>/<path>", "<root>/<path>.txt" and "<root>/<path>.csv" that exists. The path must stay
   // inside the root: absolute paths and ".." components are refused.
   std::optional<std::string> LoadText(const std::string& path) const;
-
-  // $SHIFTSTACK_ASSETS when set, else the project's assets folder.
-  static std::filesystem::path DefaultRoot();
 
  private:
   std::filesystem::path root_;

@@ -17,10 +17,10 @@ Vec2 ToScreen(Vec3 world) {
 
 }  // namespace
 
-HeadlessEngine::HeadlessEngine(std::uint32_t seed) {
+HeadlessEngine::HeadlessEngine(EngineServices services, std::uint32_t seed) {
   auto clock = std::make_unique<ManualRealTimeClock>();
   clock_ = clock.get();
-  engine_ = std::make_unique<Engine>(std::move(clock));
+  engine_ = std::make_unique<Engine>(std::move(clock), std::move(services));
   backend_ = std::make_unique<HeadlessBackend>(*clock_);
   driver_ = std::make_unique<FrameDriver>(*engine_, *backend_);
   engine_->device().urlOpener = [this](const std::string& url) { openedUrls_.push_back(url); };

@@ -9,15 +9,17 @@
 #include "platform/core/real_time_clock.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/engine_services.h"
 #include "platform/scene/frame_driver.h"
 
 // An engine on the headless backend, driven by the shared frame loop in fixed frames of 1/60 s. Real
-// time advances with every frame, exactly like game time at time scale 1. Draws nothing.
+// time advances with every frame, exactly like game time at time scale 1. Draws nothing. The services
+// are the program's to choose; the clock is this backend's.
 class HeadlessEngine {
  public:
   static constexpr double kFrameSeconds = HeadlessBackend::kFrameSeconds;
 
-  explicit HeadlessEngine(std::uint32_t seed = 1);
+  explicit HeadlessEngine(EngineServices services, std::uint32_t seed = 1);
   ~HeadlessEngine();
   HeadlessEngine(const HeadlessEngine&) = delete;
   HeadlessEngine& operator=(const HeadlessEngine&) = delete;

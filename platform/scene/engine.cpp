@@ -1,6 +1,8 @@
 #include "platform/scene/engine.h"
 
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #include "platform/animation/tween_system.h"
@@ -13,10 +15,10 @@
 #include "platform/gui/event_system.h"
 #include "platform/input/input_state.h"
 #include "platform/physics/physics_2d.h"
+#include "platform/scene/engine_services.h"
 #include "platform/scene/routine_scheduler.h"
 #include "platform/scene/scene.h"
-#include "platform/sim/android_device.h"
-#include "platform/storage/memory_prefs_store.h"
+#include "platform/storage/prefs_store.h"
 
 namespace {
 
@@ -27,9 +29,17 @@ std::vector<std::function<void()>>& StaticResets() {
   return resets;
 }
 
+// A program that leaves out a service is a programmer's mistake that no build may run past: a missing
+// service would otherwise surface far away, as a crash in whichever component reaches it first.
+void Require(bool given, const char* problem) {
+  if (given) return;
+  std::fprintf(stderr, "Engine: %s\n", problem);
+  std::abort();
+}
+
 }  // namespace
 
-Engine::Engine(std::unique_ptr<RealTimeClock> clock)
+Engine::Engine(std::unique_ptr<RealTimeClock> clock, EngineServices services)
     : clock_(std::move(clock)),
       scene_(std::make_unique<Scene>()),
       routines_(std::make_unique<RoutineScheduler>()),
@@ -38,11 +48,19 @@ Engine::Engine(std::unique_ptr<RealTimeClock> clock)
       events_(std::make_unique<EventSystem>()),
       physics_(std::make_unique<Physics2D>()),
       realTimers_(std::make_unique<RealTimers>()),
-      prefs_(std::make_unique<MemoryPrefsStore>()),
-      device_(std::make_unique<Device>()),
-      webRequests_(std::make_unique<WebRequests>()),
+      prefs_(std::move(services.prefs)),
+      assets_(std::move(services.assets)),
+      device_(std::move(services.device)),
+      webRequests_(std::move(services.webRequests)),
+      javaBridge_(std::move(services.javaBridge)),
       mainThreadId_(std::this_thread::get_id()) {
-  assert(clock_ && "the engine needs a real-time clock");
+  Require(clock_ != nullptr, "the backend gave no real-time clock");
+  Require(prefs_ != nullptr, "the program gave no preferences store (EngineServices::prefs)");
+  Require(assets_ != nullptr, "the program gave no asset store (EngineServices::assets)");
+  Require(!assets_->Root().empty(), "the program's asset store has no folder (EngineServices::assets)");
+  Require(device_ != nullptr, "the program gave no device (EngineServices::device)");
+  Require(webRequests_ != nullptr, "the program gave no web requests (EngineServices::webRequests)");
+  Require(javaBridge_ != nullptr, "the program gave no Java bridge (EngineServices::javaBridge)");
   std::lock_guard lock(postMutex);
   assert(!current_ && "only one engine runs at a time");
   current_ = this;
@@ -130,24 +148,3 @@ void Engine::RunFixedSteps() {
 
 void Engine::SetApplicationFocus(bool hasFocus) { scene_->RunFocus(hasFocus); }
 void Engine::SetApplicationPause(bool paused) { scene_->RunPause(paused); }
-
-PrefsStore& Engine::prefs() { return *prefs_; }
-void Engine::SetPrefs(std::unique_ptr<PrefsStore> prefs) { prefs_ = std::move(prefs); }
-
-AssetStore& Engine::assets() {
-  if (!assets_) assets_ = std::make_unique<AssetStore>(AssetStore::DefaultRoot());
-  return *assets_;
-}
-void Engine::SetAssets(std::unique_ptr<AssetStore> assets) { assets_ = std::move(assets); }
-
-Device& Engine::device() { return *device_; }
-const Device& Engine::device() const { return *device_; }
-void Engine::SetDevice(std::unique_ptr<Device> device) { device_ = std::move(device); }
-
-WebRequests& Engine::webRequests() { return *webRequests_; }
-
-JavaBridge& Engine::javaBridge() {
-  if (!javaBridge_) javaBridge_ = std::make_unique<AndroidDevice>();
-  return *javaBridge_;
-}
-void Engine::SetJavaBridge(std::unique_ptr<JavaBridge> bridge) { javaBridge_ = std::move(bridge); }

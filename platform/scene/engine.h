@@ -22,13 +22,15 @@ class RealTimers;
 class Device;
 class WebRequests;
 class JavaBridge;
+struct EngineServices;
 
 // The engine: owns the scene and every engine service, and runs one frame at a time in a fixed order
 // (see DESIGN.md "One frame"). One engine is current at a time; game code reaches it through the
-// static accessors of its services (Time, Input, ...).
+// static accessors of its services (Time, Input, ...). The program supplies the services that differ
+// between builds (platform/scene/engine_services.h); the clock is its backend's.
 class Engine {
  public:
-  explicit Engine(std::unique_ptr<RealTimeClock> clock);
+  Engine(std::unique_ptr<RealTimeClock> clock, EngineServices services);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -70,17 +72,12 @@ class Engine {
   MainThreadQueue& mainThread() { return mainThread_; }
   const RealTimeClock& clock() const { return *clock_; }
 
-  PrefsStore& prefs();
-  void SetPrefs(std::unique_ptr<PrefsStore> prefs);
-  AssetStore& assets();
-  void SetAssets(std::unique_ptr<AssetStore> assets);
-  Device& device();
-  const Device& device() const;
-  void SetDevice(std::unique_ptr<Device> device);
-  WebRequests& webRequests();
-  // The bridge to Android's Java classes; off Android a simulated device (platform/sim/android_device.h).
-  JavaBridge& javaBridge();
-  void SetJavaBridge(std::unique_ptr<JavaBridge> bridge);
+  PrefsStore& prefs() { return *prefs_; }
+  AssetStore& assets() { return *assets_; }
+  Device& device() { return *device_; }
+  const Device& device() const { return *device_; }
+  WebRequests& webRequests() { return *webRequests_; }
+  JavaBridge& javaBridge() { return *javaBridge_; }
 
   // Time, as the Time facade reports it.
   double time = 0;

@@ -12,13 +12,13 @@
 #include "ads/admob_manager.h"
 #include "analytics/game_analytics.h"
 #include "platform/core/log.h"
-#include "platform/device/asset_store.h"
 #include "platform/device/device.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/engine.h"
 #include "platform/sim/simulated_services.h"
 #include "tests/ads/sim_app.h"
 #include "tests/kit/temp_dir.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -314,9 +314,8 @@ TEST(AdLoadRetry, AFormatWhoseLoadFailedIsLoadedAgainOnTheMinuteTickWithGrowingW
 // Without the settings asset every call the app makes answers "no ad" and says why in one error line; so
 // does every event the hub has to drop.
 TEST(WithoutSettings, EachAdCallAndEachDroppedEventLogsOneErrorLine) {
-  HeadlessEngine headless;
   TempDir empty;
-  headless.engine().SetAssets(std::make_unique<AssetStore>(empty.path()));
+  HeadlessEngine headless{TestServices(empty.path())};
   SimulatedServices services;
   Log::SetStderrEnabled(false);
   const std::vector<std::pair<const char*, std::function<void()>>> calls = {

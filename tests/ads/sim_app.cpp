@@ -18,7 +18,8 @@ SimulatedServicesOptions OptionsFor(SimDelivery delivery) {
 
 }  // namespace
 
-SimApp::SimApp(SimDelivery delivery) : services(OptionsFor(delivery)), settings(Velmora::AppSettings::LoadAsset()) {
+SimApp::SimApp(SimDelivery delivery, const std::filesystem::path& assetRoot)
+    : headless(TestServices(assetRoot)), services(OptionsFor(delivery)), settings(Velmora::AppSettings::LoadAsset()) {
   Log::SetStderrEnabled(false);
 }
 

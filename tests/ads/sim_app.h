@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,13 +10,16 @@
 #include "platform/core/log.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/sim/simulated_services.h"
+#include "tests/kit/test_services.h"
 #include "toolkit/app_settings.h"
 
 // The app's toolkit on the headless engine over the simulated SDKs, with every log line captured. The
-// settings asset is loaded up front so a test can change it before the host starts.
+// settings asset is loaded up front so a test can change it before the host starts. The assets are the
+// checkout's, or those under `assetRoot`.
 class SimApp {
  public:
-  explicit SimApp(SimDelivery delivery = SimDelivery::Deterministic);
+  explicit SimApp(SimDelivery delivery = SimDelivery::Deterministic,
+                  const std::filesystem::path& assetRoot = TestAssetRoot());
   ~SimApp();
 
   // The host's bootstrap, as the engine runs it at load.

@@ -14,7 +14,6 @@
 #include "platform/device/device.h"
 #include "platform/scene/engine.h"
 #include "tests/ads/sim_app.h"
-#include "tests/kit/scoped_env.h"
 #include "tests/kit/temp_dir.h"
 
 namespace {
@@ -122,8 +121,7 @@ TEST(Secrets, NoErrorPathWritesAKeyOrToken) {
     SCOPED_TRACE(test.name);
     TempDir assets;
     if (test.asset) std::ofstream(assets.path() / "AppSettings.json") << *test.asset;
-    ScopedEnv root("SHIFTSTACK_ASSETS", assets.path().string());
-    SimApp app;
+    SimApp app(SimDelivery::Deterministic, assets.path());
     test.before(app);
     app.Start();
     app.headless.RunSeconds(65);

@@ -6,6 +6,7 @@
 
 #include "platform/device/device.h"
 #include "platform/headless/headless_engine.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ TEST(AdOverlayTest, RewardedPagePaysOnlyWhenClosedAfterItsCountdown) {
   };
   for (const Case& c : {Case{1, false}, Case{3.5, true}}) {
     SCOPED_TRACE("closed after " + std::to_string(c.closeAfter) + " s");
-    HeadlessEngine headless;
+    HeadlessEngine headless{TestServices()};
     Device& device = headless.engine().device();
     device.screenWidth = 540;
     device.screenHeight = 960;
@@ -62,7 +63,7 @@ TEST(AdOverlayTest, RewardedPagePaysOnlyWhenClosedAfterItsCountdown) {
 }
 
 TEST(AdOverlayTest, NothingIsDrawnWithoutAShowOrAVisibleBanner) {
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   Device& device = headless.engine().device();
   device.screenWidth = 540;
   device.screenHeight = 960;

@@ -9,6 +9,7 @@
 #include "app/autoplay_report.h"
 #include "app/autoplay_runner.h"
 #include "tests/kit/temp_dir.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ AutoplayOptions Options(std::vector<AutoplayPolicy> policies, int games, int job
   options.policies = std::move(policies);
   options.games = games;
   options.jobs = jobs;
+  options.assetRoot = TestAssetRoot();
   return options;
 }
 

@@ -10,24 +10,22 @@
 #include "platform/gui/rect_transform.h"
 #include "platform/scene/scene_object.h"
 #include "platform/sim/android_device.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
 // The program's own scene, on a phone whose screen and back key the test chooses.
 class DeviceContentTest : public ::testing::Test {
  protected:
-  DeviceContentTest() : app(HeadlessApp::Options{}) {
-    auto android = std::make_unique<AndroidDevice>();
-    phone = android.get();
-    app.engine().SetJavaBridge(std::move(android));
-  }
+  // The headless program's own phone: the simulated Android device.
+  DeviceContentTest() : app(TestAssetRoot()), phone(&dynamic_cast<AndroidDevice&>(app.engine().javaBridge())) {}
   void Start() {
     app.Start();
     app.headless().Step(2);
   }
 
   HeadlessApp app;
-  AndroidDevice* phone = nullptr;
+  AndroidDevice* phone;
 };
 
 TEST_F(DeviceContentTest, BackKeySendsThePhoneAppToTheBackgroundAndEndsTheDesktopApp) {

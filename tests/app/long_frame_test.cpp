@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/scene/engine.h"
 #include "platform/storage/prefs_store.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ constexpr int kTurnFrames = 150;
 // (counted from the start press, the move's own frames left out) lasts `longSeconds`.
 Outcome Play(bool lesson, int longAt, double longSeconds) {
   Log::SetStderrEnabled(false);
-  HeadlessApp app({});
+  HeadlessApp app(TestAssetRoot());
   if (!lesson) app.engine().prefs().SetInt("Tutorial", 1);
   app.Start();
   HeadlessEngine& headless = app.headless();

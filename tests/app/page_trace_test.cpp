@@ -11,6 +11,7 @@
 #include "platform/device/device.h"
 #include "platform/graphics/camera.h"
 #include "platform/storage/prefs_store.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ nlohmann::json Parse(const std::optional<std::string>& line) {
 
 class PageTraceTest : public ::testing::Test {
  protected:
-  PageTraceTest() : app_({}) {
+  PageTraceTest() : app_(TestAssetRoot()) {
     Log::SetStderrEnabled(false);
     app_.engine().prefs().SetInt("Tutorial", 1);
     Device& device = app_.engine().device();

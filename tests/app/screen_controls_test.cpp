@@ -13,6 +13,7 @@
 #include "platform/gui/ui_layout.h"
 #include "platform/scene/scene.h"
 #include "platform/storage/prefs_store.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST(ScreenControlsTest, InGameControlsStandClearOfTheBoard) {
                         Case{"board_small", 1536, 2048}, Case{"board_large", 1536, 2048}}) {
     SCOPED_TRACE(std::string(c.board) + " on " + std::to_string(c.width) + "x" + std::to_string(c.height));
     Log::SetStderrEnabled(false);
-    HeadlessApp app({});
+    HeadlessApp app(TestAssetRoot());
     app.engine().prefs().SetInt("Tutorial", 1);
     Device& device = app.engine().device();
     device.screenWidth = c.width;

@@ -7,6 +7,7 @@
 #include "app/sim_options.h"
 #include "app/sim_runner.h"
 #include "platform/core/log.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ RunResult RunScript(const std::string& script, std::vector<std::string> args = {
   std::string problem;
   auto options = SimOptions::Parse(args, problem);
   EXPECT_TRUE(options) << problem;
+  options->assetRoot = TestAssetRoot();
   std::ostringstream out;
   std::istringstream in(script);
   SimRunner runner(*options, out);
@@ -78,6 +80,7 @@ TEST(SimRunnerTest, TextThatIsNotUtf8KeepsEveryOutputLineWellFormed) {
   std::string problem;
   auto options = SimOptions::Parse({"--trace"}, problem);
   ASSERT_TRUE(options) << problem;
+  options->assetRoot = TestAssetRoot();
   std::ostringstream out;
   {
     SimRunner runner(*options, out);

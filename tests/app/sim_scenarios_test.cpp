@@ -10,6 +10,7 @@
 
 #include "app/sim_options.h"
 #include "app/sim_runner.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ TEST_P(SimScenario, PrintsItsExpectedOutput) {
   std::string problem;
   auto options = SimOptions::Parse(ArgsOf(text), problem);
   ASSERT_TRUE(options) << problem;
+  options->assetRoot = TestAssetRoot();
   std::ostringstream out;
   std::istringstream in(text);
   int status = 0;

@@ -12,6 +12,7 @@
 #include "platform/storage/prefs_store.h"
 #include "platform/storage/sqlite_prefs_store.h"
 #include "tests/kit/temp_dir.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ class DataManagerTest : public testing::Test {
     headless.Step();
   }
 
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
 };
 
 TEST_F(DataManagerTest, FreshInstallGivesANewRecordOnAPersistentManager) {
@@ -64,13 +65,15 @@ TEST(DataManagerRuns, ASavedLevelIsThereInTheNextRun) {
   TempDir dir;
   const auto file = dir.path() / "prefs.db";
   {
-    HeadlessEngine first;
-    first.engine().SetPrefs(SqlitePrefsStore::Open(file));
+    EngineServices services = TestServices();
+    services.prefs = SqlitePrefsStore::Open(file);
+    HeadlessEngine first{std::move(services)};
     DataManager::Get<GameData>()->Level = 5;
     DataManager::Save();
   }
-  HeadlessEngine second;
-  second.engine().SetPrefs(SqlitePrefsStore::Open(file));
+  EngineServices services = TestServices();
+  services.prefs = SqlitePrefsStore::Open(file);
+  HeadlessEngine second{std::move(services)};
   EXPECT_EQ(DataManager::Get<GameData>()->Level, 5);
   EXPECT_EQ(DataManager::Get<GameData>()->ItemMagicCount, 3);
 }

@@ -12,10 +12,10 @@
 #include "data/table_data_set.h"
 #include "platform/core/log.h"
 #include "platform/core/task.h"
-#include "platform/device/asset_store.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/engine.h"
 #include "tests/kit/temp_dir.h"
+#include "tests/kit/test_services.h"
 
 namespace fs = std::filesystem;
 
@@ -73,10 +73,7 @@ class TItem : public IdNameRecord {
 
 class ResourcesManagerTest : public testing::Test {
  protected:
-  void SetUp() override {
-    fs::create_directories(dir.path() / "Data");
-    headless.engine().SetAssets(std::make_unique<AssetStore>(dir.path()));
-  }
+  void SetUp() override { fs::create_directories(dir.path() / "Data"); }
   void Write(const std::string& path, const std::string& text) {
     std::ofstream(dir.path() / path, std::ios::binary) << text;
   }
@@ -88,7 +85,7 @@ class ResourcesManagerTest : public testing::Test {
   }
 
   TempDir dir;
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices(dir.path())};
 };
 
 TEST_F(ResourcesManagerTest, TheClassNameGivesThePathAndALeadingTIsDropped) {
@@ -203,8 +200,7 @@ TEST(ResourcesManagerRuns, EveryRunStartsWithoutCachedTables) {
   fs::create_directories(dir.path() / "Data");
   for (const char* name : {"Sword", "Shield"}) {
     std::ofstream(dir.path() / "Data" / "Item") << "1\t" << name << "\n";
-    HeadlessEngine headless;
-    headless.engine().SetAssets(std::make_unique<AssetStore>(dir.path()));
+    HeadlessEngine headless{TestServices(dir.path())};
     auto items = ResourcesManager::GetTableData<TItem>();
     ASSERT_TRUE(items);
     EXPECT_EQ(items->At(0).name, name);

@@ -7,6 +7,7 @@
 
 #include "app/sim_options.h"
 #include "app/sim_runner.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string script(reinterpret_cast<const char*>(data), size);
   if (!PlaysQuickly(script)) return 0;
   SimOptions options;
+  options.assetRoot = TestAssetRoot();
   std::ostringstream out;
   std::istringstream in(script);
   SimRunner runner(options, out);

@@ -15,12 +15,13 @@
 #include "platform/scene/engine.h"
 #include "platform/storage/prefs_store.h"
 #include "tests/kit/block_factory.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
 class RegistryTest : public ::testing::Test {
  protected:
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   BlockFactory board{headless};
   BlockController& registry = board.registry();
 
@@ -128,7 +129,7 @@ TEST(RegistryTutorialFlag, ReadFromTheStoredFlagWhenCreated) {
     bool tutorial;
   };
   for (const Case& c : {Case{-1, true}, Case{0, true}, Case{1, false}}) {
-    HeadlessEngine headless;
+    HeadlessEngine headless{TestServices()};
     if (c.stored >= 0) Engine::Current().prefs().SetInt("Tutorial", c.stored);
     Ref<BlockController> registry = SceneObject::Create("BlockController").AddComponent<BlockController>();
     EXPECT_EQ(registry->tutorial, c.tutorial) << "stored " << c.stored;
@@ -137,7 +138,7 @@ TEST(RegistryTutorialFlag, ReadFromTheStoredFlagWhenCreated) {
 }
 
 TEST(RegistryTutorialFlag, LockedButtonsFollowTheFlagAndFinishingUnlocksEverything) {
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   BlockFactory::Options options;
   options.tutorial = true;
   BlockFactory board(headless, options);

@@ -16,12 +16,13 @@
 #include "platform/graphics/sprite_renderer.h"
 #include "platform/headless/headless_engine.h"
 #include "tests/kit/block_factory.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
 class DestructionTest : public ::testing::Test {
  protected:
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   BlockFactory board{headless};
   double elapsed = 0;
 

@@ -9,12 +9,13 @@
 #include "platform/headless/headless_engine.h"
 #include "platform/physics/box_collider_2d.h"
 #include "tests/kit/block_factory.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
 class BlockGridTest : public ::testing::Test {
  protected:
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   BlockFactory board{headless};
   PlayingController& controller = board.controller();
 

@@ -16,12 +16,13 @@
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/scene/scene.h"
 #include "tests/kit/block_factory.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
 class ComboTextEffectTest : public ::testing::Test {
  protected:
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   BlockFactory board{headless};
   ComboTextEffect& combo = board.comboText();
 };

@@ -13,6 +13,7 @@
 #include "platform/graphics/sprite_renderer.h"
 #include "platform/headless/headless_engine.h"
 #include "tests/kit/block_factory.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ BlockFactory::Options Board(int width, bool tutorial = false) {
 class CreateLineTest : public ::testing::TestWithParam<int> {
  protected:
   int width = GetParam();
-  HeadlessEngine headless{7};
+  HeadlessEngine headless{TestServices(), 7};
   BlockFactory board{headless, Board(width)};
   BlockController& registry = board.registry();
 
@@ -167,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Boards, CreateLineTest, ::testing::Values(8, 10),
 // GetBlock draws, mirrored on a second source with the same seed: the order and the number of draws matter
 // because a seed must reproduce a game.
 TEST(GetBlockDraws, RunsCutAndEvenOutInTheirOrder) {
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   using Slot = BlockController::BlockSlotDetail;
   for (std::uint32_t seed = 1; seed <= 200; ++seed) {
     RandomSource::SeedGlobal(seed);
@@ -199,7 +200,7 @@ TEST(GetBlockDraws, RunsCutAndEvenOutInTheirOrder) {
 }
 
 TEST(GetBlocksType, LongRunsSplitInHalvesSmallerFirst) {
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   using Slot = BlockController::BlockSlotDetail;
   struct Case {
     int width;
@@ -232,7 +233,7 @@ TEST(GetBlocksType, LongRunsSplitInHalvesSmallerFirst) {
 class TutorialLineTest : public ::testing::TestWithParam<int> {
  protected:
   int width = GetParam();
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   BlockFactory board{headless, Board(width, true)};
   BlockController& registry = board.registry();
 };

@@ -5,12 +5,13 @@
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/engine.h"
 #include "platform/storage/prefs_store.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
 class DataInGameTest : public ::testing::Test {
  protected:
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   PrefsStore& prefs = Engine::Current().prefs();
 };
 
@@ -52,11 +53,11 @@ TEST_F(DataInGameTest, CurrentScoreIsNotLoaded) {
 
 TEST(DataInGameRun, EveryEngineStartsFromAFreshHolder) {
   {
-    HeadlessEngine first;
+    HeadlessEngine first{TestServices()};
     DataInGame::CurrentScore = 17;
     DataInGame::IsSoundSave = 0;
   }
-  HeadlessEngine second;
+  HeadlessEngine second{TestServices()};
   EXPECT_EQ(DataInGame::CurrentScore, 0);
   EXPECT_EQ(DataInGame::IsSoundSave, 1);
 }

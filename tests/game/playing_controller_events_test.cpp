@@ -10,6 +10,7 @@
 #include "platform/storage/prefs_store.h"
 #include "tests/kit/event_recorder.h"
 #include "tests/kit/game_fixture.h"
+#include "tests/kit/test_services.h"
 #include "ui/popup_controller.h"
 
 namespace {
@@ -44,7 +45,7 @@ TEST(LaunchEventsTest, LaunchReportsTheStoredCountAndEachNewGameTheNextIndex) {
   };
   for (const Case& c : {Case{-1, 0}, Case{6, 6}}) {
     EventRecorder events;
-    HeadlessEngine headless;
+    HeadlessEngine headless{TestServices()};
     if (c.stored >= 0) headless.engine().prefs().SetInt("game_total", c.stored);
     BuildGameScene(headless.engine().scene());
     headless.Step();

@@ -10,11 +10,12 @@
 #include "game/playing_controller.h"
 #include "platform/scene/scene.h"
 #include "platform/storage/prefs_store.h"
+#include "tests/kit/test_services.h"
 #include "ui/popup_controller.h"
 
 GameFixture::GameFixture() : GameFixture(Options{}) {}
 
-GameFixture::GameFixture(Options options) : headless_(std::make_unique<HeadlessEngine>(options.seed)) {
+GameFixture::GameFixture(Options options) : headless_(std::make_unique<HeadlessEngine>(TestServices(), options.seed)) {
   Engine& engine = headless_->engine();
   engine.prefs().SetInt("Tutorial", options.tutorial ? 0 : 1);
   BuildGameScene(engine.scene());

@@ -18,6 +18,7 @@
 #include "data/game_data.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/storage/sqlite_prefs_store.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -32,8 +33,9 @@ struct Ack {
 std::int32_t LevelOf(int cycle, int n) { return cycle * 1000000 + n; }
 
 [[noreturn]] void Writer(const std::filesystem::path& file, int cycle, int out) {
-  HeadlessEngine headless;
-  headless.engine().SetPrefs(SqlitePrefsStore::Open(file));
+  EngineServices services = TestServices();
+  services.prefs = SqlitePrefsStore::Open(file);
+  HeadlessEngine headless{std::move(services)};
   std::shared_ptr<GameData> record = DataManager::Get<GameData>();
   for (std::int32_t n = 0;; ++n) {
     Ack ack{cycle, n, 0};

@@ -10,6 +10,7 @@
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/scene.h"
 #include "platform/sim/simulated_services.h"
+#include "tests/kit/test_services.h"
 #include "toolkit/dispatcher.h"
 #include "toolkit/manager_module_t.h"
 #include "toolkit/tasks.h"
@@ -132,7 +133,7 @@ class AppManagerTest : public ::testing::Test {
   }
 
   CapturedLog log;
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   // The dispatcher's start-up reaches the SDKs.
   SimulatedServices services;
 };
@@ -269,7 +270,7 @@ TEST_F(AppManagerTest, FailuresInModuleRoutinesAreLoggedAndTheHostGoesOn) {
 
 TEST(AppManagerResetTest, StaticStateStartsCleanWithEveryEngine) {
   {
-    HeadlessEngine headless;
+    HeadlessEngine headless{TestServices()};
     SimulatedServices services;
     AppManager::Initialize();
     ASSERT_TRUE(Dispatcher::Instance);
@@ -279,7 +280,7 @@ TEST(AppManagerResetTest, StaticStateStartsCleanWithEveryEngine) {
   EXPECT_FALSE(AppManager::_initialized);
   EXPECT_TRUE(AppManager::_modules.empty());
   EXPECT_EQ(AppManager::_module_index, 0);
-  HeadlessEngine next;
+  HeadlessEngine next{TestServices()};
   SimulatedServices services;
   AppManager::Initialize();
   EXPECT_EQ(Dispatcher::Instance->_index, 1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -9,10 +10,10 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "platform/device/asset_store.h"
 #include "platform/headless/headless_engine.h"
 #include "tests/kit/scoped_env.h"
 #include "tests/kit/temp_dir.h"
+#include "tests/kit/test_services.h"
 #include "toolkit/app_utils.h"
 
 namespace Velmora {
@@ -94,17 +95,14 @@ void ExpectDefaults(const AppSettings& s) {
 class AppSettingsTest : public ::testing::Test {
  protected:
   // Makes `text` the engine's settings asset.
-  void UseAsset(const std::string& text) {
-    std::ofstream(dir.path() / "AppSettings.json") << text;
-    headless.engine().SetAssets(std::make_unique<AssetStore>(dir.path()));
-  }
+  void UseAsset(const std::string& text) { std::ofstream(dir.path() / "AppSettings.json") << text; }
 
   ScopedEnv mediationToken{"SHIFTSTACK_MEDIATION_TOKEN", std::nullopt};
   ScopedEnv adjustToken{"SHIFTSTACK_ADJUST_TOKEN", std::nullopt};
   ScopedEnv devKey{"SHIFTSTACK_APPSFLYER_DEV_KEY", std::nullopt};
   TempDir dir;
   CapturedLog log;
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices(dir.path())};
 };
 
 TEST_F(AppSettingsTest, CreatedInCodeOrFromAnEmptyAssetEveryFieldHasItsDefault) {
@@ -241,7 +239,7 @@ TEST_F(AppSettingsTest, TheLoadedAssetIsHandedBackFromMemory) {
 }
 
 TEST_F(AppSettingsTest, TheShippedAssetSelectsGoogleAdmobWithTheNetworksTestUnits) {
-  headless.engine().SetAssets(std::make_unique<AssetStore>(SHIFTSTACK_SOURCE_DIR "/assets"));
+  std::filesystem::copy_file(TestAssetRoot() / "AppSettings.json", dir.path() / "AppSettings.json");
   std::shared_ptr<AppSettings> settings = AppUtils::AppSettingsInstance();
   ASSERT_TRUE(settings);
   EXPECT_TRUE(log.Lines().empty());
@@ -268,9 +266,8 @@ TEST(AppSettingsGroupTest, TheCurrentGroupFollowsTheLoadedAssetsPlatform) {
        {Case{"PREINSTALLED", 0}, Case{"GOOGLEPLAY", 1}, Case{"APPSTORE", 1}, Case{"THIRDAPPSTORE", 3}}) {
     SCOPED_TRACE(c.platform);
     TempDir dir;
-    HeadlessEngine headless;
+    HeadlessEngine headless{TestServices(dir.path())};
     std::ofstream(dir.path() / "AppSettings.json") << R"({"currentPlatform": ")" << c.platform << R"("})";
-    headless.engine().SetAssets(std::make_unique<AssetStore>(dir.path()));
     std::shared_ptr<AppSettings> settings = AppUtils::AppSettingsInstance();
     ASSERT_TRUE(settings);
     EXPECT_EQ(&settings->GetCurrentAdSettingGroup(), &settings->adSettingGroup[c.position]);

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "platform/device/asset_store.h"
 #include "platform/device/device.h"
 #include "platform/headless/headless_engine.h"
 #include "tests/kit/temp_dir.h"
+#include "tests/kit/test_services.h"
 
 namespace Velmora {
 namespace {
@@ -20,7 +20,7 @@ class AppUtilsTest : public ::testing::Test {
  protected:
   Device& device() { return headless.engine().device(); }
 
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
 };
 
 TEST_F(AppUtilsTest, NetworkStatusFollowsReachability) {
@@ -77,15 +77,16 @@ TEST_F(AppUtilsTest, PortraitEitherWayUpAndFixedChannel) {
   EXPECT_EQ(AppUtils::GetPackageChannel(), "GooglePlay");
 }
 
-class AppUtilsLinkTest : public AppUtilsTest {
+// On an assets folder of the test's own, whose settings asset each test writes.
+class AppUtilsLinkTest : public ::testing::Test {
  protected:
   void UseAsset(const std::string& text) {
     std::ofstream(dir.path() / "AppSettings.json") << text;
-    headless.engine().SetAssets(std::make_unique<AssetStore>(dir.path()));
-    device().urlOpener = [this](const std::string& url) { opened.push_back(url); };
+    headless.engine().device().urlOpener = [this](const std::string& url) { opened.push_back(url); };
   }
 
   TempDir dir;
+  HeadlessEngine headless{TestServices(dir.path())};
   std::vector<std::string> opened;
   CapturedLog log;
 };

@@ -15,13 +15,13 @@
 #include "analytics/firebase_remote_config.h"
 #include "analytics/game_analytics.h"
 #include "analytics/game_remote_config.h"
-#include "platform/device/asset_store.h"
 #include "platform/device/device.h"
 #include "platform/scene/engine.h"
 #include "platform/sdk/firebase/app_sdk.h"
 #include "platform/storage/prefs_store.h"
 #include "tests/ads/sim_app.h"
 #include "tests/kit/temp_dir.h"
+#include "tests/kit/test_services.h"
 #include "toolkit/app_manager.h"
 
 namespace Velmora {
@@ -104,9 +104,8 @@ TEST(DispatcherStartUp, KeepsTheScreenOnAndWaitsASecondBeforeEachPermissionNotYe
 
 TEST(DispatcherStartUp, WithoutTheSettingsAssetStartsNothingButStillCountsMinutes) {
   CapturedLog log;
-  HeadlessEngine headless;
   TempDir empty;
-  headless.engine().SetAssets(std::make_unique<AssetStore>(empty.path()));
+  HeadlessEngine headless{TestServices(empty.path())};
   SimulatedServices services;
   AppManager::Initialize();
   headless.RunSeconds(61);

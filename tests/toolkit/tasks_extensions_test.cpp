@@ -8,11 +8,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/device/asset_store.h"
 #include "platform/device/web_requests.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/scene_object.h"
 #include "tests/kit/temp_dir.h"
+#include "tests/kit/test_services.h"
 #include "toolkit/runtime_instance.h"
 #include "toolkit/tasks.h"
 
@@ -35,7 +35,9 @@ std::string ErrorOf(const Task<T>& task) {
 
 class TasksExtensionsTest : public ::testing::Test {
  protected:
-  HeadlessEngine headless;
+  // An assets folder of the test's own, for the asset loads.
+  TempDir assets;
+  HeadlessEngine headless{TestServices(assets.path())};
 };
 
 Task<float> AwaitWait(SecondsWait wait) {
@@ -182,10 +184,8 @@ TEST_F(TasksExtensionsTest, WebRequestCompletesWithItsStatusCodeOnlyWhenItSuccee
 }
 
 TEST_F(TasksExtensionsTest, AssetLoadCompletesWithTheTextOrNone) {
-  TempDir dir;
-  std::filesystem::create_directories(dir.path() / "Data");
-  std::ofstream(dir.path() / "Data" / "Levels.txt") << "a\tb\n";
-  headless.engine().SetAssets(std::make_unique<AssetStore>(dir.path()));
+  std::filesystem::create_directories(assets.path() / "Data");
+  std::ofstream(assets.path() / "Data" / "Levels.txt") << "a\tb\n";
   Task<std::optional<std::string>> found = TasksExtensions::GetAwaiter(AssetLoadRequest::LoadText("Data/Levels"));
   Task<std::optional<std::string>> missing = TasksExtensions::GetAwaiter(AssetLoadRequest::LoadText("Data/Nothing"));
   headless.Step(2);

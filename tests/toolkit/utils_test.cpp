@@ -9,6 +9,7 @@
 
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/scene_component.h"
+#include "tests/kit/test_services.h"
 
 namespace Velmora {
 namespace {
@@ -53,7 +54,7 @@ TEST(UtilsTest, HashMD5StringIsUpperCaseHexOfTheUtf8Bytes) {
 class Marker : public SceneComponent {};
 
 TEST(UtilsTest, FindComponentFindsOrAdds) {
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   SceneObject object = SceneObject::Create("holder");
   Ref<Marker> added = Utils::FindComponent<Marker>(object);
   ASSERT_TRUE(added);

@@ -9,6 +9,7 @@
 
 #include "platform/headless/headless_engine.h"
 #include "platform/sim/android_device.h"
+#include "tests/kit/test_services.h"
 
 namespace Velmora {
 namespace {
@@ -84,19 +85,20 @@ TEST(VibrationTest, CallsTheRichestVibratorApiOfTheAndroidVersion) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HeadlessEngine headless;
+    EngineServices services = TestServices();
     auto owned =
         std::make_unique<AndroidDevice>(AndroidDevice::Settings{c.apiLevel, c.hasVibrator, c.hasAmplitudeControl});
     AndroidDevice& device = *owned;
-    headless.engine().SetJavaBridge(std::move(owned));
+    services.javaBridge = std::move(owned);
+    HeadlessEngine headless{std::move(services)};
     c.vibrate();
     EXPECT_EQ(device.CallLog(), c.expected);
   }
 }
 
 TEST(VibrationTest, ErrorsOfTheJavaCallsReachTheCaller) {
-  HeadlessEngine headless;
-  headless.engine().SetJavaBridge(std::make_unique<AndroidDevice>());
+  // The test services' phone is the simulated Android device of the default settings.
+  HeadlessEngine headless{TestServices()};
   EXPECT_THROW(Vibration::trigger(100, 300, true), JavaException) << "Android rejects an amplitude above 255";
 }
 

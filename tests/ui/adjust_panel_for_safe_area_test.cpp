@@ -11,6 +11,7 @@
 #include "platform/gui/rect_transform.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/scene_object.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ class AdjustPanelForSafeAreaTest : public ::testing::TestWithParam<SafeAreaCase>
     fitter.bannerHeightTable = 80;
   }
 
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
 };
 
 TEST_P(AdjustPanelForSafeAreaTest, MarginsKeepThePanelClear) {
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AdjustPanelForSafeAreaLog, StartLogsTheScreenTheSafeAreaAndTheUnsafeBand) {
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   headless.engine().device().safeArea = {0, 80, 1080, 2250.5f};
   SceneObject panel = SceneObject::Create("SafeArea");
   panel.AddComponent<RectTransform>();

@@ -8,6 +8,7 @@
 #include "platform/graphics/camera.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/scene_object.h"
+#include "tests/kit/test_services.h"
 #include "ui/multiple_window.h"
 #include "ui/popup_controller.h"
 
@@ -33,7 +34,7 @@ class CameraSizeTest : public ::testing::Test {
     headless.engine().device().screenHeight = height;
   }
 
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   Ref<PopupController> popups = SceneObject::Create("Popups").AddComponent<PopupController>();
   Ref<MultipleWindow> watcher = SceneObject::Create("Windows").AddComponent<MultipleWindow>();
   SceneObject rig = SceneObject::Create("CameraRig");

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_engine.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
 TEST(DestroyByTime, RemovesItsObjectAfterTheDelay) {
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   SceneObject object = SceneObject::Create("effect");
   object.AddComponent<DestroyByTime>()->SetTime(0.5f);
   headless.RunSeconds(0.45);
@@ -17,7 +18,7 @@ TEST(DestroyByTime, RemovesItsObjectAfterTheDelay) {
 }
 
 TEST(DestroyByTime, RemovesItsObjectEvenWhenHiddenMeanwhile) {
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   SceneObject parent = SceneObject::Create("board");
   SceneObject object = SceneObject::Create("effect", parent);
   object.AddComponent<DestroyByTime>()->SetTime(0.5f);
@@ -30,7 +31,7 @@ TEST(DestroyByTime, RemovesItsObjectEvenWhenHiddenMeanwhile) {
 }
 
 TEST(DestroyByTime, HidingKindHidesOnTheFixedClockAndRepeats) {
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   SceneObject object = SceneObject::Create("effect");
   Ref<DestroyByTime> timed = object.AddComponent<DestroyByTime>();
   timed->hideObject = true;

@@ -5,6 +5,7 @@
 #include "platform/gui/ui_image.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/scene_object.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ namespace {
 constexpr float kOneFrame = 0.04f;
 
 TEST(FadeAlphaTest, AlphaFollowsTheCurveAndRepeatsEverySecond) {
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   SceneObject hint = SceneObject::Create("Hint");
   Ref<UIImage> image = hint.AddComponent<UIImage>();
   image->color = {0.2f, 0.4f, 0.6f, 1};

@@ -5,6 +5,7 @@
 #include "platform/device/device.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/scene_object.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ class MultipleWindowTest : public ::testing::Test {
     headless.engine().device().screenHeight = height;
   }
 
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   Ref<MultipleWindow> watcher = SceneObject::Create("Windows").AddComponent<MultipleWindow>();
   Ref<CountingWindow> window = SceneObject::Create("Listener").AddComponent<CountingWindow>();
 };

@@ -12,6 +12,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/sim/android_device.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -23,10 +24,11 @@ TEST(QuitGameTest, BackKeySendsTheAppToTheBackgroundOrQuitsWhereThePlatformSaysS
   } cases[] = {{false, {"com.shiftstack.player.Player.currentActivity", "currentActivity.moveTaskToBack(true)"}, false},
                {true, {}, true}};
   for (const auto& c : cases) {
-    HeadlessEngine headless;
+    EngineServices services = TestServices();
     auto android = std::make_unique<AndroidDevice>();
     AndroidDevice& phone = *android;
-    headless.engine().SetJavaBridge(std::move(android));
+    services.javaBridge = std::move(android);
+    HeadlessEngine headless{std::move(services)};
     Device& device = headless.engine().device();
     device.backKeyQuitsApp = c.backKeyQuitsApp;
     SceneObject::Create("Quit").AddComponent<QuitGame>();

@@ -14,13 +14,14 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/storage/prefs_store.h"
+#include "tests/kit/test_services.h"
 #include "ui/button_sound.h"
 
 namespace {
 
 class SoundControllerTest : public ::testing::Test {
  protected:
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   PrefsStore& prefs = Engine::Current().prefs();
   Ref<SoundController> sound;
 

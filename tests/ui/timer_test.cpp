@@ -8,6 +8,7 @@
 #include "platform/scene/frame_routine.h"
 #include "platform/scene/scene_component.h"
 #include "platform/scene/scene_object.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ class Owner : public Component<Owner> {};
 
 class TimerTest : public ::testing::Test {
  protected:
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   SceneObject object = SceneObject::Create("owner");
   Ref<Owner> owner = object.AddComponent<Owner>();
   int runs = 0;

@@ -13,6 +13,7 @@
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ class UIAnimationTest : public ::testing::Test {
 
   float ScaleX() const { return panel.localScale().x; }
 
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   SceneObject panel = SceneObject::Create("Panel");
   Ref<RectTransform> rect = panel.AddComponent<RectTransform>();
   Ref<UIImage> image = panel.AddComponent<UIImage>();

@@ -5,6 +5,7 @@
 #include "platform/gui/text_label.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/scene.h"
+#include "tests/kit/test_services.h"
 #include "ui/ui_message.h"
 
 namespace {
@@ -27,7 +28,7 @@ class UIManagerTest : public ::testing::Test {
 
   float LabelX() const { return label.localPosition().x; }
 
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   Ref<UIManager> manager;
   SceneObject panel;
   SceneObject label;

@@ -13,6 +13,7 @@
 #include "platform/gui/ui_image.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/engine.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ class TweenTest : public ::testing::Test {
     return object;
   }
 
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
 };
 
 struct EaseCase {

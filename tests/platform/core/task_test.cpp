@@ -6,12 +6,13 @@
 
 #include "platform/core/task.h"
 #include "platform/headless/headless_engine.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
 class TaskTest : public ::testing::Test {
  protected:
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
 };
 
 Task<int> AddOne(Task<int> input, std::thread::id* resumedOn) {
@@ -79,7 +80,7 @@ TEST_F(TaskTest, ContinueWithRunsOnceCompleted) {
 
 TEST(TaskShutdownTest, EngineShutdownReleasesAwaitersThatNeverComplete) {
   // Run under valgrind or a leak checker to see the effect; here we check shutdown is clean.
-  auto headless = std::make_unique<HeadlessEngine>();
+  auto headless = std::make_unique<HeadlessEngine>(TestServices());
   TaskCompletionSource<int> never;
   std::thread::id resumedOn;
   Task<int> pending = AddOne(never.task(), &resumedOn);

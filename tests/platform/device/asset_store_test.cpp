@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/core/log.h"
-#include "tests/kit/scoped_env.h"
 #include "tests/kit/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -87,16 +86,6 @@ TEST_F(AssetStoreFiles, PathsLeavingTheRootAreRefused) {
   CapturedLog log;
   EXPECT_EQ(assets.LoadSettings("../outside"), std::nullopt);
   EXPECT_EQ(log.Count("leaves the asset folder"), 1);
-}
-
-TEST(AssetStoreRoot, EnvironmentOverridesTheProjectFolder) {
-  {
-    ScopedEnv assets("SHIFTSTACK_ASSETS", "/opt/shiftstack/assets");
-    EXPECT_EQ(AssetStore::DefaultRoot(), fs::path("/opt/shiftstack/assets"));
-    EXPECT_EQ(AssetStore().Root(), fs::path("/opt/shiftstack/assets"));
-  }
-  ScopedEnv unset("SHIFTSTACK_ASSETS", std::nullopt);
-  EXPECT_EQ(AssetStore::DefaultRoot(), fs::path(SHIFTSTACK_SOURCE_DIR) / "assets");
 }
 
 }  // namespace

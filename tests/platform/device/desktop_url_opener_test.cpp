@@ -16,6 +16,7 @@
 #include "platform/headless/headless_engine.h"
 #include "tests/kit/scoped_env.h"
 #include "tests/kit/temp_dir.h"
+#include "tests/kit/test_services.h"
 
 extern char** environ;
 
@@ -83,7 +84,7 @@ TEST(DesktopUrlOpenerTest, OpenerRunsDetachedAndLaterChildrenCanStillBeWaitedFor
 }
 
 TEST(DesktopUrlOpenerTest, HeadlessDeviceRecordsTheLinksItIsAskedToOpen) {
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   headless.engine().device().OpenURL("market://details?id=com.example.game");
   ASSERT_EQ(headless.openedUrls().size(), 1u);
   EXPECT_EQ(headless.openedUrls()[0], "market://details?id=com.example.game");

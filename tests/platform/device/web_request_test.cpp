@@ -8,6 +8,7 @@
 
 #include "platform/device/web_requests.h"
 #include "platform/headless/headless_engine.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ class RecordingResponder : public WebRequestResponder {
 };
 
 TEST(WebRequestTest, AnsweredByTheResponderInALaterFrame) {
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   std::vector<std::string> urls;
   headless.engine().webRequests().SetResponder(std::make_unique<RecordingResponder>(urls));
   WebRequestOperation operation = WebRequestOperation::Get("https://example.org/ping");
@@ -39,7 +40,7 @@ TEST(WebRequestTest, AnsweredByTheResponderInALaterFrame) {
 }
 
 TEST(WebRequestTest, WithoutAResponderARequestFailsAsWithoutAConnection) {
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   WebRequestOperation operation = WebRequestOperation::Get("https://example.org/ping");
   headless.Step();
   ASSERT_TRUE(operation.IsDone());

@@ -8,6 +8,7 @@
 #include "platform/device/device.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/input/input_state.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ class CameraTest : public ::testing::Test {
     headless.engine().device().screenHeight = height;
   }
 
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
 };
 
 struct ScreenCase {

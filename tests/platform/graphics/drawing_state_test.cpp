@@ -18,12 +18,13 @@
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
 class DrawingTest : public ::testing::Test {
  protected:
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
 };
 
 using ButtonTest = DrawingTest;
@@ -215,12 +216,12 @@ TEST_F(AudioSourceTest, MusicChannelStartsWhenEnabledAndStopsWhenDisabled) {
 TEST(AudioLogTest, StartsEmptyInEveryEngine) {
   int calls = 0;
   {
-    HeadlessEngine first;
+    HeadlessEngine first{TestServices()};
     AudioLog::SetListener([&](const std::string&, float) { ++calls; });
     SceneObject::Create("sound").AddComponent<AudioSource>()->PlayOneShot(ClipId("place"));
     EXPECT_EQ(AudioLog::oneShots().size(), 1u);
   }
-  HeadlessEngine second;
+  HeadlessEngine second{TestServices()};
   EXPECT_TRUE(AudioLog::oneShots().empty());
   SceneObject::Create("sound").AddComponent<AudioSource>()->PlayOneShot(ClipId("place"));
   EXPECT_EQ(calls, 1) << "the listener of the first engine is gone";

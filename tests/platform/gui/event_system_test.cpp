@@ -13,6 +13,7 @@
 #include "platform/gui/ui_image.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/input/input_state.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ class EventSystemTest : public ::testing::Test {
     headless.Step();
   }
 
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   SceneObject canvas;
   std::string clicks;
 };

@@ -9,6 +9,7 @@
 #include "platform/gui/rect_transform.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/scene.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST(CanvasTest, ScalesTheReferenceResolutionToTheScreen) {
       {1080, 1920, 0, 1},    {540, 960, 0, 0.5f},  {1080, 2340, 0, 1},        {1080, 2340, 1, 2340.0f / 1920},
       {2160, 1920, 0.5f, std::sqrt(2.0f)}, {0, 960, 0, 1},
   };
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   Ref<Canvas> canvas = SceneObject::Create("Canvas").AddComponent<Canvas>();
   for (const ScaleCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " match " + std::to_string(c.match));
@@ -61,7 +62,7 @@ TEST(UILayoutTest, LaysOutAnchorsPivotsAndScaleInScreenPixels) {
   };
   for (const RectCase& c : cases) {
     SCOPED_TRACE(c.name);
-    HeadlessEngine headless;
+    HeadlessEngine headless{TestServices()};
     SceneObject root = SceneObject::Create("Canvas");
     root.AddComponent<RectTransform>();
     root.AddComponent<Canvas>();
@@ -82,7 +83,7 @@ TEST(UILayoutTest, LaysOutAnchorsPivotsAndScaleInScreenPixels) {
 }
 
 TEST(UILayoutTest, DrawOrderFollowsCanvasSortingThenTheHierarchyAndSkipsInactiveObjects) {
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   SceneObject top = SceneObject::Create("Top");
   top.AddComponent<Canvas>()->sortingOrder = 5;
   SceneObject bottom = SceneObject::Create("Bottom");

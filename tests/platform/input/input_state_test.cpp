@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "platform/headless/headless_engine.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
 class InputStateTest : public ::testing::Test {
  protected:
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
 };
 
 struct LatchCase {
@@ -35,7 +36,7 @@ TEST(InputLatchTest, EventsFedBeforeAFrameAreLatchedForThatFrameOnly) {
   };
   for (const LatchCase& c : cases) {
     SCOPED_TRACE(c.name);
-    HeadlessEngine headless;
+    HeadlessEngine headless{TestServices()};
     for (const auto& feed : c.fed) feed(headless);
     EXPECT_FALSE(Input::GetMouseButtonDown(0)) << "nothing is seen before the frame";
     headless.Step();

@@ -7,6 +7,7 @@
 
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/engine.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ class Physics2DTest : public ::testing::Test {
     return hit ? hit->gameObject() : SceneObject();
   }
 
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
 };
 
 TEST_F(Physics2DTest, PointQueryHitsTheBoxUnderThePoint) {

@@ -7,6 +7,7 @@
 #include "platform/scene/frame_routine.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_component.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class FixedCounter : public Component<FixedCounter> {
 
 class EngineTimeTest : public ::testing::Test {
  protected:
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   Engine& engine = headless.engine();
 };
 
@@ -93,7 +94,7 @@ TEST(EngineTimeShutdownTest, ADelayPendingAtShutdownIsFreedWithItsContinuations)
     auto sentinel = std::make_shared<int>(0);
     const std::weak_ptr<int> watch = sentinel;
     {
-      auto headless = std::make_unique<HeadlessEngine>();
+      auto headless = std::make_unique<HeadlessEngine>(TestServices());
       CancellationSource limit;
       Task<void> delay = headless->engine().realTimers().Delay(10.0, limit.Token());
       delay.ContinueWith([kept = std::move(sentinel)] {});

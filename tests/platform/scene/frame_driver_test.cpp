@@ -11,6 +11,7 @@
 #include "platform/scene/frame_backend.h"
 #include "platform/scene/scene_component.h"
 #include "platform/scene/scene_object.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ class ScriptedBackend final : public FrameBackend {
 TEST(FrameDriverTest, AHitchRunsAsEqualShortFramesDrawnOnceWithItsInputInTheFirst) {
   std::vector<Seen> log;
   seen = &log;
-  Engine engine(std::make_unique<ManualRealTimeClock>());
+  Engine engine(std::make_unique<ManualRealTimeClock>(), TestServices());
   ScriptedBackend backend;
   FrameDriver driver(engine, backend);
   SceneObject::Create("watcher").AddComponent<Watcher>();

@@ -7,6 +7,7 @@
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_component.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ class FrameHooksTest : public ::testing::Test {
     return log;
   }
 
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   std::vector<std::string> log;
 };
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -10,12 +8,13 @@
 
 #include "platform/core/log.h"
 #include "platform/device/asset_load_request.h"
-#include "platform/device/asset_store.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/frame_routine.h"
 #include "platform/scene/routine_scheduler.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_component.h"
+#include "tests/kit/temp_dir.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -27,7 +26,9 @@ class FrameRoutineTest : public ::testing::Test {
     object = SceneObject::Create("host");
     host = object.AddComponent<Host>().get();
   }
-  HeadlessEngine headless;
+  // An assets folder of the test's own, for the asset loads.
+  TempDir assets;
+  HeadlessEngine headless{TestServices(assets.path())};
   SceneObject object;
   Host* host = nullptr;
   std::vector<std::string> trace;
@@ -256,10 +257,8 @@ TEST_F(FrameRoutineTest, WaitUntilPollsOncePerFrame) {
 }
 
 TEST_F(FrameRoutineTest, AwaitedAssetLoadCarriesTheTextOrNone) {
-  std::filesystem::path root = std::filesystem::temp_directory_path() / ("assets-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(root / "Data");
-  std::ofstream(root / "Data" / "levels.txt") << "#id\tname\n1\tfirst\n";
-  headless.engine().SetAssets(std::make_unique<AssetStore>(root));
+  std::filesystem::create_directories(assets.path() / "Data");
+  std::ofstream(assets.path() / "Data" / "levels.txt") << "#id\tname\n1\tfirst\n";
   AssetLoadRequest missing = AssetLoadRequest::LoadText("Data/no_such_table");
   AssetLoadRequest settings = AssetLoadRequest::LoadText("Data/levels");
   EXPECT_FALSE(missing.IsDone());
@@ -275,7 +274,6 @@ TEST_F(FrameRoutineTest, AwaitedAssetLoadCarriesTheTextOrNone) {
   EXPECT_FALSE(missing.asset().has_value());
   ASSERT_TRUE(settings.asset().has_value());
   EXPECT_EQ(*settings.asset(), "#id\tname\n1\tfirst\n");
-  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_component.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ class SceneTest : public ::testing::Test {
  protected:
   SceneTest() { hookLog = &log; }
   ~SceneTest() override { hookLog = nullptr; }
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   std::vector<std::string> log;
 };
 
@@ -268,7 +269,7 @@ TEST(SceneShutdownTest, HooksRunningAtShutdownMayStillUseHandles) {
   };
   bool sawOther = false;
   {
-    HeadlessEngine headless;
+    HeadlessEngine headless{TestServices()};
     SceneObject persistent = SceneObject::Create("[Host]");
     persistent.MarkPersistent();
     Ref<Watcher> watcher = persistent.AddComponent<Watcher>();

@@ -10,6 +10,7 @@
 #include "platform/gui/text_label.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/scene.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ class DrawListTest : public ::testing::Test {
 
   std::vector<DrawItem> List() { return BuildDrawList(headless.engine().scene(), headless.engine().device()); }
 
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   SceneObject canvasObject;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/scene/engine.h"
 #include "platform/sdl/sdl_backend.h"
 #include "tests/kit/scoped_env.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST(SdlBackendTouchTest, FingersLiftedDuringAFrameStillCountInIt) {
   std::string error;
   std::unique_ptr<SdlBackend> backend = SdlBackend::Open(options, error);
   if (!backend) GTEST_SKIP() << "no window without a display here: " << error;
-  Engine engine(std::make_unique<ManualRealTimeClock>());
+  Engine engine(std::make_unique<ManualRealTimeClock>(), TestServices());
 
   struct Frame {
     const char* what;

@@ -8,6 +8,7 @@
 
 #include "platform/device/java_bridge.h"
 #include "platform/headless/headless_engine.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -18,14 +19,18 @@ JavaObject Vibrator() {
 
 class AndroidDeviceTest : public ::testing::Test {
  protected:
+  // A fresh engine on a phone of `apiLevel`, in place of the last one.
   AndroidDevice& UseDevice(int apiLevel) {
+    headless.reset();
+    EngineServices services = TestServices();
     auto owned = std::make_unique<AndroidDevice>(AndroidDevice::Settings{apiLevel, true, true});
     AndroidDevice& device = *owned;
-    headless.engine().SetJavaBridge(std::move(owned));
+    services.javaBridge = std::move(owned);
+    headless = std::make_unique<HeadlessEngine>(std::move(services));
     return device;
   }
 
-  HeadlessEngine headless;
+  std::unique_ptr<HeadlessEngine> headless;
 };
 
 TEST_F(AndroidDeviceTest, CallsAndroidWouldRejectRaiseJavaExceptions) {

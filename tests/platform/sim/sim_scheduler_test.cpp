@@ -10,12 +10,13 @@
 #include "platform/core/log.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/engine.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
 class SimSchedulerTest : public ::testing::Test {
  protected:
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
 };
 
 TEST_F(SimSchedulerTest, DeterministicWorkRunsOnTheMainThreadInTheFrameItsDelayEnds) {

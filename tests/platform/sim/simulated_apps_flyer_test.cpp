@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/headless/headless_engine.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class SimulatedAppsFlyerTest : public ::testing::Test {
     return {note("success"), note("fail"), note("open"), note("open-fail")};
   }
 
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   SimulatedAppsFlyer appsFlyer{SimDelivery::Deterministic};
   std::vector<std::string> received;
 };

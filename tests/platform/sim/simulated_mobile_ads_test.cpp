@@ -11,6 +11,7 @@
 #include "platform/device/device.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/engine.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ class SimulatedMobileAdsTest : public ::testing::Test {
     return loaded;
   }
 
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   SimulatedMobileAds ads{SimDelivery::Deterministic};
 };
 
@@ -352,7 +353,7 @@ TEST_F(SimulatedMobileAdsTest, DestroyedAndDroppedAdsRaiseNothingMore) {
 }
 
 TEST(SimulatedMobileAdsLifetime, AdsHeldAfterTheSimulatorIsGoneAreSafeToCall) {
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   auto ads = std::make_unique<SimulatedMobileAds>(SimDelivery::Deterministic);
   std::shared_ptr<gma::InterstitialAd> held;
   ads->LoadInterstitialAd("unit", {}, [&](std::shared_ptr<gma::InterstitialAd> ad, const auto&) { held = ad; });

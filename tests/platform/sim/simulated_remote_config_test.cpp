@@ -10,6 +10,7 @@
 #include "platform/device/device.h"
 #include "platform/headless/headless_engine.h"
 #include "tests/kit/temp_dir.h"
+#include "tests/kit/test_services.h"
 
 namespace rc = firebase::remote_config;
 
@@ -36,7 +37,7 @@ class SimulatedRemoteConfigTest : public ::testing::Test {
     return activate.Result();
   }
 
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   SimulatedRemoteConfig config{SimDelivery::Deterministic};
 };
 

@@ -11,11 +11,12 @@
 #include "platform/scene/engine.h"
 #include "platform/sdk/sdk.h"
 #include "tests/kit/temp_dir.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
 TEST(SimulatedServices, AreTheInstalledSdksWhileTheyLive) {
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   EXPECT_FALSE(Sdk::IsInstalled());
   {
     SimulatedServices services;
@@ -33,7 +34,7 @@ TEST(SimulatedServices, AreTheInstalledSdksWhileTheyLive) {
 }
 
 TEST(SimulatedServices, TakeTheEventFileAndTheServersValuesFromTheOptions) {
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   TempDir dir;
   std::ofstream(dir.path() / "remote.json") << R"({"ad_offerwall_show": "true"})";
   SimulatedServicesOptions options;
@@ -73,7 +74,7 @@ TEST(SimulatedServices, TheDependencyCheckAnswersItsSettingAndResumesOnTheMainTh
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HeadlessEngine headless;
+    HeadlessEngine headless{TestServices()};
     SimulatedServicesOptions options;
     options.delivery = c.delivery;
     SimulatedServices services(options);
@@ -94,7 +95,7 @@ TEST(SimulatedServices, TheDependencyCheckAnswersItsSettingAndResumesOnTheMainTh
 }
 
 TEST(SimulatedServices, PermissionRequestsAreRecordedAndAnsweredOnTheNextFrame) {
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   SimulatedServices services;
   SimulatedPermissions& permissions = services.permissions();
   EXPECT_TRUE(Sdk::Permissions().HasUserAuthorizedPermission("android.permission.VIBRATE")) << "granted at install";
@@ -124,7 +125,7 @@ TEST(SimulatedServices, PermissionRequestsAreRecordedAndAnsweredOnTheNextFrame) 
 }
 
 TEST(SimulatedServices, RecordTheEngineAndCrashlyticsSwitchesInOrder) {
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
   SimulatedServices services;
   EngineAnalytics& engine = Sdk::EngineAnalyticsSwitches();
   EXPECT_TRUE(engine.IsAnalyticsEnabled() && engine.IsPerformanceReportingEnabled());

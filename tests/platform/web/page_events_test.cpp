@@ -9,6 +9,7 @@
 #include "platform/input/input_state.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_component.h"
+#include "tests/kit/test_services.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ struct PageEventsTest : ::testing::Test {
   }
 
   std::vector<std::string> log;
-  HeadlessEngine headless;
+  HeadlessEngine headless{TestServices()};
 };
 
 // A phone's order: the focus goes before the pause and comes back after it; what must be kept is kept
