@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <utility>
 
@@ -187,6 +188,159 @@ void Settle(std::optional<TaskCompletionSource<bool>>& promise, bool value) {
   source.TrySetResult(value);
 }
 
+// What tells the full-screen formats apart where they are loaded, shown and heard from the network.
+struct FullScreenFormat {
+  const char* name;         // in "ReqShow…" and the request's log lines
+  const char* eventPrefix;  // of the custom notification events
+  const char* readyLog;
+  bool AdSettingItem::*enabled;
+  const char* loadEvent;
+  const char* loadFailEvent;
+  const char* showEvent;
+  const char* clickEvent;
+  LoadRetry& retry;
+  std::int32_t (*request)();
+  bool (*ready)();
+  void (*show)(const std::string& scene);
+  // The awaitable show waits for the end of its ad.
+  bool awaitable;
+};
+
+const FullScreenFormat kInterstitial{"Interstitial",
+                                     "InterstitialAd",
+                                     "IsInterstitialReady ",
+                                     &AdSettingItem::enableInterstitial,
+                                     Statistical::load_interstitial,
+                                     Statistical::load_interstitial_fail,
+                                     Statistical::interstitial_show,
+                                     Statistical::interstitial_click,
+                                     interstitialRetry,
+                                     AdmobManager::RequestInterstitial,
+                                     AdmobManager::IsInterstitialReady,
+                                     AdmobManager::ShowInterstitial,
+                                     false};
+const FullScreenFormat kRewardedVideo{"RewardedVideo",
+                                      "RewardedVideo",
+                                      "IsRewardedVideoRead ",
+                                      &AdSettingItem::enableRewardedvideo,
+                                      Statistical::load_rewardedvideo,
+                                      Statistical::load_rewardedvideo_fail,
+                                      Statistical::rewardedvideo_show,
+                                      Statistical::rewardedvideo_click,
+                                      rewardedRetry,
+                                      AdmobManager::RequestRewardedVideo,
+                                      AdmobManager::IsRewardedVideoAvailable,
+                                      AdmobManager::ShowRewardedVideo,
+                                      true};
+const FullScreenFormat kOfferwall{"Offerwall",
+                                  "OfferwallAd",
+                                  "IsOfferwallReady ",
+                                  &AdSettingItem::enableOfferwall,
+                                  Statistical::load_offerwall,
+                                  Statistical::load_offerwall_fail,
+                                  Statistical::offerwall_show,
+                                  Statistical::offerwall_click,
+                                  offerwallRetry,
+                                  AdmobManager::RequestOfferwall,
+                                  AdmobManager::IsOfferwallReady,
+                                  AdmobManager::ShowOfferwall,
+                                  false};
+
+bool IsReady(const FullScreenFormat& format) {
+  if (SettingsMissing()) return false;
+  UseClass();
+  const bool ready = HasBinding() && format.ready();
+  Log::Info(format.readyLog + std::string(TrueFalse(ready)));
+  return ready;
+}
+
+void SdkShow(const FullScreenFormat& format, const std::string& scene) {
+  UseClass();
+  if (HasBinding()) format.show(scene);
+  AdManager::_inAdViewScene = true;
+}
+
+void Load(const FullScreenFormat& format) {
+  if (SettingsMissing()) return;
+  std::shared_ptr<AdSettingItem> item = AdManager::currentSetting();
+  if (!AdManager::IsInitialized() || !item || !((*item).*format.enabled)) return;
+  GameAnalytics::OnEvent(format.loadEvent, {});
+  if (HasBinding()) format.request();
+}
+
+// The checks an interstitial or offerwall request passes before anything is shown: its switch, then the
+// caller's protection value. None when the request stops here.
+std::shared_ptr<AdSettingItem> AllowedRequest(const FullScreenFormat& format, const std::string& scene,
+                                              int protectiontValue) {
+  if (SettingsMissing()) return nullptr;
+  AdManager::UpdateRemoteConfig();
+  std::shared_ptr<AdSettingItem> item = AdManager::currentSetting();
+  if (!item) return nullptr;
+  const bool enabled = (*item).*format.enabled;
+  GameAnalytics::OnCustomEvent("ReqShow"s + format.name, {"scene"s, scene, "enable"s, enabled});
+  if (!enabled) {
+    Log::Info(format.name + " Not Enable"s);
+    return nullptr;
+  }
+  if (protectiontValue != -1 && protectiontValue < item->protectionValue) {
+    Log::Info(format.name + " In Protection"s);
+    return nullptr;
+  }
+  return item;
+}
+
+void ShowOrLoad(const FullScreenFormat& format, const std::string& scene) {
+  try {
+    if (IsReady(format)) {
+      SdkShow(format, scene);
+    } else {
+      Load(format);
+    }
+  } catch (const std::exception& error) {
+    Log::Error(error.what());
+  }
+}
+
+void LoadFailed(const FullScreenFormat& format, const std::string& reason) {
+  UseClass();
+  format.retry.Failed();
+  GameAnalytics::OnEvent(format.loadFailEvent, {"error"s, reason, "netstat"s, AppUtils::NetworkStatus()});
+}
+
+void Showed(const FullScreenFormat& format, const std::string& scene) {
+  UseClass();
+  format.retry.Succeeded();
+  GameAnalytics::OnCustomEvent(format.eventPrefix + "Showed"s, {"scene"s, scene});
+  GameAnalytics::OnEvent(format.showEvent, {"scene"s, scene});
+}
+
+// A rewarded video that fails to show has its own handler: it answers the waiting caller.
+void ShowFailed(const FullScreenFormat& format, const std::string& reason) {
+  UseClass();
+  GameAnalytics::OnCustomEvent(format.eventPrefix + "ShowFailed"s,
+                               {"error"s, reason, "netstat"s, AppUtils::NetworkStatus()});
+}
+
+void Clicked(const FullScreenFormat& format, const std::string& scene) {
+  UseClass();
+  GameAnalytics::OnCustomEvent(format.eventPrefix + "Clicked"s, {"scene"s, scene});
+  GameAnalytics::OnEvent(format.clickEvent, {"scene"s, scene});
+}
+
+// `how`: "Ended" or "Closed", as the network says it.
+void Ended(const FullScreenFormat& format, const std::string& scene, const char* how) {
+  UseClass();
+  AdManager::lastADTime = Now();
+  if (format.awaitable) Settle(AdManager::_tscAdShow, true);
+  AdManager::_inAdViewScene = false;
+  GameAnalytics::OnCustomEvent(format.eventPrefix + std::string(how), {"scene"s, scene});
+}
+
+void Closed(const FullScreenFormat& format, const std::string& scene) {
+  Ended(format, scene, "Closed");
+  Load(format);
+}
+
 }  // namespace
 
 std::shared_ptr<AdSettingItem> AdManager::currentSetting() {
@@ -226,9 +380,9 @@ FrameRoutine AdManager::ProcessDelayUpdate() {
   if (!_initialized) return {};
   if (!_inBannerScene) LoadBanner();
   const bool binding = HasBinding();
-  if (interstitialRetry.Due(binding && AdmobManager::IsInterstitialReady())) LoadInterstitial();
-  if (rewardedRetry.Due(binding && AdmobManager::IsRewardedVideoAvailable())) LoadRewardedVideo();
-  if (offerwallRetry.Due(binding && AdmobManager::IsOfferwallReady())) LoadOfferwall();
+  for (const FullScreenFormat* format : {&kInterstitial, &kRewardedVideo, &kOfferwall}) {
+    if (format->retry.Due(binding && format->ready())) Load(*format);
+  }
   return {};
 }
 
@@ -244,47 +398,17 @@ void AdManager::UpdateRemoteConfig() {
       GameRemoteConfig::GetBoolean(RemoteKeys::ad_rewardedvideo_complement, false, false);
 }
 
-bool AdManager::IsInterstitialReady() {
-  if (SettingsMissing()) return false;
-  UseClass();
-  const bool ready = HasBinding() && AdmobManager::IsInterstitialReady();
-  Log::Info("IsInterstitialReady "s + TrueFalse(ready));
-  return ready;
-}
+bool AdManager::IsInterstitialReady() { return IsReady(kInterstitial); }
 
-bool AdManager::IsRewardedVideoReady() {
-  if (SettingsMissing()) return false;
-  UseClass();
-  const bool ready = HasBinding() && AdmobManager::IsRewardedVideoAvailable();
-  Log::Info("IsRewardedVideoRead "s + TrueFalse(ready));
-  return ready;
-}
+bool AdManager::IsRewardedVideoReady() { return IsReady(kRewardedVideo); }
 
-bool AdManager::IsOfferwallReady() {
-  if (SettingsMissing()) return false;
-  UseClass();
-  const bool ready = HasBinding() && AdmobManager::IsOfferwallReady();
-  Log::Info("IsOfferwallReady "s + TrueFalse(ready));
-  return ready;
-}
+bool AdManager::IsOfferwallReady() { return IsReady(kOfferwall); }
 
-void AdManager::SDKShowInterstitial(const std::string& scene) {
-  UseClass();
-  if (HasBinding()) AdmobManager::ShowInterstitial(scene);
-  _inAdViewScene = true;
-}
+void AdManager::SDKShowInterstitial(const std::string& scene) { SdkShow(kInterstitial, scene); }
 
-void AdManager::SDKShowRewardedVideo(const std::string& scene) {
-  UseClass();
-  if (HasBinding()) AdmobManager::ShowRewardedVideo(scene);
-  _inAdViewScene = true;
-}
+void AdManager::SDKShowRewardedVideo(const std::string& scene) { SdkShow(kRewardedVideo, scene); }
 
-void AdManager::SDKShowOfferwall(const std::string& scene) {
-  UseClass();
-  if (HasBinding()) AdmobManager::ShowOfferwall(scene);
-  _inAdViewScene = true;
-}
+void AdManager::SDKShowOfferwall(const std::string& scene) { SdkShow(kOfferwall, scene); }
 
 void AdManager::LoadBanner() {
   if (SettingsMissing()) return;
@@ -293,29 +417,11 @@ void AdManager::LoadBanner() {
   if (HasBinding()) AdmobManager::LoadBanner();
 }
 
-void AdManager::LoadInterstitial() {
-  if (SettingsMissing()) return;
-  std::shared_ptr<AdSettingItem> item = currentSetting();
-  if (!IsInitialized() || !item || !item->enableInterstitial) return;
-  GameAnalytics::OnEvent(Statistical::load_interstitial, {});
-  if (HasBinding()) AdmobManager::RequestInterstitial();
-}
+void AdManager::LoadInterstitial() { Load(kInterstitial); }
 
-void AdManager::LoadRewardedVideo() {
-  if (SettingsMissing()) return;
-  std::shared_ptr<AdSettingItem> item = currentSetting();
-  if (!IsInitialized() || !item || !item->enableRewardedvideo) return;
-  GameAnalytics::OnEvent(Statistical::load_rewardedvideo, {});
-  if (HasBinding()) AdmobManager::RequestRewardedVideo();
-}
+void AdManager::LoadRewardedVideo() { Load(kRewardedVideo); }
 
-void AdManager::LoadOfferwall() {
-  if (SettingsMissing()) return;
-  std::shared_ptr<AdSettingItem> item = currentSetting();
-  if (!IsInitialized() || !item || !item->enableOfferwall) return;
-  GameAnalytics::OnEvent(Statistical::load_offerwall, {});
-  if (HasBinding()) AdmobManager::RequestOfferwall();
-}
+void AdManager::LoadOfferwall() { Load(kOfferwall); }
 
 void AdManager::DisplayBanner() {
   if (SettingsMissing()) return;
@@ -334,32 +440,13 @@ void AdManager::HideBanner() {
 }
 
 void AdManager::ShowInterstitial(const std::string& scene, int protectiontValue) {
-  if (SettingsMissing()) return;
-  UpdateRemoteConfig();
-  std::shared_ptr<AdSettingItem> item = currentSetting();
+  std::shared_ptr<AdSettingItem> item = AllowedRequest(kInterstitial, scene, protectiontValue);
   if (!item) return;
-  GameAnalytics::OnCustomEvent("ReqShowInterstitial", {"scene"s, scene, "enable"s, item->enableInterstitial});
-  if (!item->enableInterstitial) {
-    Log::Info("Interstitial Not Enable");
-    return;
-  }
-  if (protectiontValue != -1 && protectiontValue < item->protectionValue) {
-    Log::Info("Interstitial In Protection");
-    return;
-  }
   ++_interstitialChance;
   const double elapsed = Now() - lastADTime;
   if (elapsed < item->adsCoolDownTime && _interstitialChance <= item->adsFrequency) return;
   _interstitialChance = 0;
-  try {
-    if (IsInterstitialReady()) {
-      SDKShowInterstitial(scene);
-    } else {
-      LoadInterstitial();
-    }
-  } catch (const std::exception& error) {
-    Log::Error(error.what());
-  }
+  ShowOrLoad(kInterstitial, scene);
 }
 
 bool AdManager::ShowRewardedVideo(const std::string& scene, RewardedCallback callback) {
@@ -435,29 +522,9 @@ Task<bool> AdManager::ShowRewardedVideoAsync(std::string scene, RewardedCallback
   co_return rewarded;
 }
 
+// No pacing: the offerwall comes only when the app regains focus.
 void AdManager::ShowOfferwall(const std::string& scene, int protectiontValue) {
-  if (SettingsMissing()) return;
-  UpdateRemoteConfig();
-  std::shared_ptr<AdSettingItem> item = currentSetting();
-  if (!item) return;
-  GameAnalytics::OnCustomEvent("ReqShowOfferwall", {"scene"s, scene, "enable"s, item->enableOfferwall});
-  if (!item->enableOfferwall) {
-    Log::Info("Offerwall Not Enable");
-    return;
-  }
-  if (protectiontValue != -1 && protectiontValue < item->protectionValue) {
-    Log::Info("Offerwall In Protection");
-    return;
-  }
-  try {
-    if (IsOfferwallReady()) {
-      SDKShowOfferwall(scene);
-    } else {
-      LoadOfferwall();
-    }
-  } catch (const std::exception& error) {
-    Log::Error(error.what());
-  }
+  if (AllowedRequest(kOfferwall, scene, protectiontValue)) ShowOrLoad(kOfferwall, scene);
 }
 
 void AdManager::OnApplicationFocus(bool hasFocus) {
@@ -471,9 +538,9 @@ FrameRoutine AdManager::OfferwallChance() {
   co_await TasksExtensions::GetAwaiter(Tasks::WaitForOneSecond());
   if (Now() - lastADTime <= kOfferwallAfterAdSeconds) co_return;
   std::shared_ptr<AdSettingItem> item = currentSetting();
-  if (IsOfferwallReady()) {
-    ShowOfferwall("AppFocusAd", -1);
-  } else if (item && item->enableOfferwallComplement && IsInterstitialReady()) {
+  // An interstitial stands in only for an offerwall ad that is not ready; otherwise the offerwall request
+  // shows the ad, or asks for one.
+  if (!IsOfferwallReady() && item && item->enableOfferwallComplement && IsInterstitialReady()) {
     ShowInterstitial("AppFocusAd", -1);
   } else {
     ShowOfferwall("AppFocusAd", -1);
@@ -521,52 +588,21 @@ void AdManager::BannerAdClickedEvent() {
   GameAnalytics::OnEvent(Statistical::banner_click, {});
 }
 
-void AdManager::InterstitialAdLoadFailedEvent(const std::string& reason) {
-  UseClass();
-  interstitialRetry.Failed();
-  GameAnalytics::OnEvent(Statistical::load_interstitial_fail,
-                         {"error"s, reason, "netstat"s, AppUtils::NetworkStatus()});
-}
+void AdManager::InterstitialAdLoadFailedEvent(const std::string& reason) { LoadFailed(kInterstitial, reason); }
 
-void AdManager::InterstitialAdShowedEvent(const std::string& scene) {
-  UseClass();
-  interstitialRetry.Succeeded();
-  GameAnalytics::OnCustomEvent("InterstitialAdShowed", {"scene"s, scene});
-  GameAnalytics::OnEvent(Statistical::interstitial_show, {"scene"s, scene});
-}
+void AdManager::InterstitialAdShowedEvent(const std::string& scene) { Showed(kInterstitial, scene); }
 
 void AdManager::InterstitialAdShowFailedEvent(const std::string& /*scene*/, const std::string& reason) {
-  UseClass();
-  GameAnalytics::OnCustomEvent("InterstitialAdShowFailed", {"error"s, reason, "netstat"s, AppUtils::NetworkStatus()});
+  ShowFailed(kInterstitial, reason);
 }
 
-void AdManager::InterstitialAdClosedEvent(const std::string& scene) {
-  UseClass();
-  lastADTime = Now();
-  _inAdViewScene = false;
-  GameAnalytics::OnCustomEvent("InterstitialAdClosed", {"scene"s, scene});
-  LoadInterstitial();
-}
+void AdManager::InterstitialAdClosedEvent(const std::string& scene) { Closed(kInterstitial, scene); }
 
-void AdManager::InterstitialAdClickedEvent(const std::string& scene) {
-  UseClass();
-  GameAnalytics::OnCustomEvent("InterstitialAdClicked", {"scene"s, scene});
-  GameAnalytics::OnEvent(Statistical::interstitial_click, {"scene"s, scene});
-}
+void AdManager::InterstitialAdClickedEvent(const std::string& scene) { Clicked(kInterstitial, scene); }
 
-void AdManager::RewardedvideoAdLoadFailedEvent(const std::string& reason) {
-  UseClass();
-  rewardedRetry.Failed();
-  GameAnalytics::OnEvent(Statistical::load_rewardedvideo_fail,
-                         {"error"s, reason, "netstat"s, AppUtils::NetworkStatus()});
-}
+void AdManager::RewardedvideoAdLoadFailedEvent(const std::string& reason) { LoadFailed(kRewardedVideo, reason); }
 
-void AdManager::RewardedvideoAdShowedEvent(const std::string& scene) {
-  UseClass();
-  rewardedRetry.Succeeded();
-  GameAnalytics::OnCustomEvent("RewardedVideoShowed", {"scene"s, scene});
-  GameAnalytics::OnEvent(Statistical::rewardedvideo_show, {"scene"s, scene});
-}
+void AdManager::RewardedvideoAdShowedEvent(const std::string& scene) { Showed(kRewardedVideo, scene); }
 
 void AdManager::RewardedvideoAdShowFailedEvent(const std::string& /*scene*/, const std::string& reason) {
   UseClass();
@@ -576,22 +612,9 @@ void AdManager::RewardedvideoAdShowFailedEvent(const std::string& /*scene*/, con
   GameAnalytics::OnCustomEvent("RewardedVideoShowFailed", {"reason"s, reason, "netstat"s, AppUtils::NetworkStatus()});
 }
 
-void AdManager::RewardedvideoAdEndedEvent(const std::string& scene) {
-  UseClass();
-  lastADTime = Now();
-  Settle(_tscAdShow, true);
-  _inAdViewScene = false;
-  GameAnalytics::OnCustomEvent("RewardedVideoEnded", {"scene"s, scene});
-}
+void AdManager::RewardedvideoAdEndedEvent(const std::string& scene) { Ended(kRewardedVideo, scene, "Ended"); }
 
-void AdManager::RewardedvideoAdClosedEvent(const std::string& scene) {
-  UseClass();
-  lastADTime = Now();
-  Settle(_tscAdShow, true);
-  _inAdViewScene = false;
-  GameAnalytics::OnCustomEvent("RewardedVideoClosed", {"scene"s, scene});
-  LoadRewardedVideo();
-}
+void AdManager::RewardedvideoAdClosedEvent(const std::string& scene) { Closed(kRewardedVideo, scene); }
 
 void AdManager::RewardedvideoAdRewardedEvent(const std::string& scene, const std::string& item, int amount) {
   UseClass();
@@ -603,43 +626,19 @@ void AdManager::RewardedvideoAdRewardedEvent(const std::string& scene, const std
   GameAnalytics::OnCustomEvent("RewardedVideoRewardedEvent", {"scene"s, scene});
 }
 
-void AdManager::RewardedvideoAdClickedEvent(const std::string& scene) {
-  UseClass();
-  GameAnalytics::OnCustomEvent("RewardedVideoClicked", {"scene"s, scene});
-  GameAnalytics::OnEvent(Statistical::rewardedvideo_click, {"scene"s, scene});
-}
+void AdManager::RewardedvideoAdClickedEvent(const std::string& scene) { Clicked(kRewardedVideo, scene); }
 
-void AdManager::OfferwallAdLoadFailedEvent(const std::string& reason) {
-  UseClass();
-  offerwallRetry.Failed();
-  GameAnalytics::OnEvent(Statistical::load_offerwall_fail, {"error"s, reason, "netstat"s, AppUtils::NetworkStatus()});
-}
+void AdManager::OfferwallAdLoadFailedEvent(const std::string& reason) { LoadFailed(kOfferwall, reason); }
 
-void AdManager::OfferwallAdShowedEvent(const std::string& scene) {
-  UseClass();
-  offerwallRetry.Succeeded();
-  GameAnalytics::OnCustomEvent("OfferwallAdShowed", {"scene"s, scene});
-  GameAnalytics::OnEvent(Statistical::offerwall_show, {"scene"s, scene});
-}
+void AdManager::OfferwallAdShowedEvent(const std::string& scene) { Showed(kOfferwall, scene); }
 
 void AdManager::OfferwallAdShowFailedEvent(const std::string& /*scene*/, const std::string& reason) {
-  UseClass();
-  GameAnalytics::OnCustomEvent("OfferwallAdShowFailed", {"error"s, reason, "netstat"s, AppUtils::NetworkStatus()});
+  ShowFailed(kOfferwall, reason);
 }
 
-void AdManager::OfferwallAdClosedEvent(const std::string& scene) {
-  UseClass();
-  lastADTime = Now();
-  _inAdViewScene = false;
-  GameAnalytics::OnCustomEvent("OfferwallAdClosed", {"scene"s, scene});
-  LoadOfferwall();
-}
+void AdManager::OfferwallAdClosedEvent(const std::string& scene) { Closed(kOfferwall, scene); }
 
-void AdManager::OfferwallAdClickedEvent(const std::string& scene) {
-  UseClass();
-  GameAnalytics::OnCustomEvent("OfferwallAdClicked", {"scene"s, scene});
-  GameAnalytics::OnEvent(Statistical::offerwall_click, {"scene"s, scene});
-}
+void AdManager::OfferwallAdClickedEvent(const std::string& scene) { Clicked(kOfferwall, scene); }
 
 void AdManager::PaidEvent(const std::optional<std::string>& adnetwork, const std::string& adtype,
                           const std::string& currency, double revenue) {

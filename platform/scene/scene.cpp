@@ -22,6 +22,18 @@ void StopRoutinesOf(SceneComponent& component) {
   if (Engine::HasCurrent()) Engine::Current().routines().StopOwnedBy(scene_detail::IdOfComponent(&component));
 }
 
+// A freed slot is taken before the storage grows, so indices stay few and handles stay small.
+template <typename Slot>
+std::uint32_t AllocateSlot(std::vector<Slot>& slots, std::vector<std::uint32_t>& freed) {
+  if (freed.empty()) {
+    slots.emplace_back();
+    return static_cast<std::uint32_t>(slots.size() - 1);
+  }
+  const std::uint32_t index = freed.back();
+  freed.pop_back();
+  return index;
+}
+
 // Maps handles into a copied template onto the copies.
 class TemplateRemap final : public ReferenceRemap {
  public:
@@ -92,14 +104,7 @@ void Scene::DestroyAll() {
 
 SceneObject Scene::CreateObject(std::string_view name, SceneObject parent) {
   auto record = std::make_unique<ObjectRecord>();
-  std::uint32_t index;
-  if (!freeObjects_.empty()) {
-    index = freeObjects_.back();
-    freeObjects_.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(objects_.size());
-    objects_.emplace_back();
-  }
+  const std::uint32_t index = AllocateSlot(objects_, freeObjects_);
   record->id = SlotId{index, NextSceneSerial()};
   record->name = std::string(name);
   record->transformStamp = ++transformStamps_;
@@ -118,14 +123,7 @@ SceneObject Scene::CreateObject(std::string_view name, SceneObject parent) {
 
 SceneComponent* Scene::AddComponent(SlotId object, std::unique_ptr<SceneComponent> component) {
   ObjectRecord& record = Get(object);
-  std::uint32_t index;
-  if (!freeComponents_.empty()) {
-    index = freeComponents_.back();
-    freeComponents_.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(componentSlots_.size());
-    componentSlots_.emplace_back();
-  }
+  const std::uint32_t index = AllocateSlot(componentSlots_, freeComponents_);
   SceneComponent* raw = component.get();
   raw->id_ = SlotId{index, NextSceneSerial()};
   raw->object_ = SceneObject(object);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/core/real_time_clock.h"
+#include "platform/graphics/draw_list.h"
 #include "platform/scene/frame_backend.h"
-#include "platform/sdl/draw_list.h"
 #include "platform/sdl/sdl_handles.h"
 
 class Device;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/math_types.h"
-#include "platform/sdl/draw_list.h"
+#include "platform/graphics/draw_list.h"
 
 class Device;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sdl/fill_geometry.h"
-#include "platform/sdl/rich_text.h"
+#include "platform/graphics/fill_geometry.h"
+#include "platform/graphics/rich_text.h"
 
 namespace {
 

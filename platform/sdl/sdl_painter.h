@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/draw_list.h"
+#include "platform/graphics/draw_list.h"
 #include "platform/sdl/sdl_art_cache.h"
 #include "platform/sdl/sdl_text_cache.h"
 

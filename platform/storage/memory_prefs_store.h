@@ -25,9 +25,13 @@ class MemoryPrefsStore : public PrefsStore {
   bool DeleteKey(const std::string& key) override;
   bool DeleteAll() override;
 
- private:
+ protected:
   using Value = std::variant<int, float, std::string>;
 
+  // Every value with its type, in key order: what a store that keeps them elsewhere writes out.
+  const std::map<std::string, Value>& values() const { return values_; }
+
+ private:
   template <class T>
   T Get(const std::string& key, const T& def) const;
 

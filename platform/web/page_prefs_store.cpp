@@ -35,27 +35,15 @@ void PagePrefsStore::Load() {
   }
   for (const auto& [key, entry] : stored.items()) {
     if (!entry.is_object() || entry.size() != 1) continue;
+    // What is read at start is already stored: the base's setters, which mark nothing to write.
     if (entry.contains("int") && entry["int"].is_number_integer()) {
-      values_[key] = entry["int"].get<int>();
+      MemoryPrefsStore::SetInt(key, entry["int"].get<int>());
     } else if (entry.contains("float") && entry["float"].is_number()) {
-      values_[key] = entry["float"].get<float>();
+      MemoryPrefsStore::SetFloat(key, entry["float"].get<float>());
     } else if (entry.contains("string") && entry["string"].is_string()) {
-      values_[key] = entry["string"].get<std::string>();
+      MemoryPrefsStore::SetString(key, entry["string"].get<std::string>());
     }
   }
-}
-
-template <class T>
-T PagePrefsStore::Get(const std::string& key, const T& def) const {
-  auto found = values_.find(key);
-  if (found == values_.end()) return def;
-  const T* value = std::get_if<T>(&found->second);
-  return value ? *value : def;
-}
-
-bool PagePrefsStore::Set(const std::string& key, Value value) {
-  values_[key] = std::move(value);
-  return Changed();
 }
 
 // Kept when the next flush can write it: a store in memory only, or one whose last write the browser
@@ -63,33 +51,38 @@ bool PagePrefsStore::Set(const std::string& key, Value value) {
 bool PagePrefsStore::Changed() {
   dirty_ = true;
   retryBlocked_ = false;
-  return storage_ && !writeRefused_;
+  return Kept();
 }
 
-int PagePrefsStore::GetInt(const std::string& key, int def) { return Get(key, def); }
-float PagePrefsStore::GetFloat(const std::string& key, float def) { return Get(key, def); }
-std::string PagePrefsStore::GetString(const std::string& key, const std::string& def) { return Get(key, def); }
+bool PagePrefsStore::SetInt(const std::string& key, int value) {
+  MemoryPrefsStore::SetInt(key, value);
+  return Changed();
+}
+bool PagePrefsStore::SetFloat(const std::string& key, float value) {
+  MemoryPrefsStore::SetFloat(key, value);
+  return Changed();
+}
+bool PagePrefsStore::SetString(const std::string& key, const std::string& value) {
+  MemoryPrefsStore::SetString(key, value);
+  return Changed();
+}
 
-bool PagePrefsStore::SetInt(const std::string& key, int value) { return Set(key, value); }
-bool PagePrefsStore::SetFloat(const std::string& key, float value) { return Set(key, value); }
-bool PagePrefsStore::SetString(const std::string& key, const std::string& value) { return Set(key, value); }
-
-bool PagePrefsStore::HasKey(const std::string& key) { return values_.count(key) > 0; }
-
+// Deleting a key that is not there changes nothing to write.
 bool PagePrefsStore::DeleteKey(const std::string& key) {
-  if (values_.erase(key) == 0) return storage_ && !writeRefused_;
+  if (!HasKey(key)) return Kept();
+  MemoryPrefsStore::DeleteKey(key);
   return Changed();
 }
 
 bool PagePrefsStore::DeleteAll() {
-  values_.clear();
+  MemoryPrefsStore::DeleteAll();
   return Changed();
 }
 
 void PagePrefsStore::Flush() {
   if (!dirty_ || retryBlocked_ || !storage_) return;
   Json stored = Json::object();
-  for (const auto& [key, value] : values_) stored[key] = ValueJson(value);
+  for (const auto& [key, value] : values()) stored[key] = ValueJson(value);
   if (!storage_->Write(kItem, stored.dump())) {
     // Stays dirty and tries again at the next change, not every frame; meanwhile they live in memory.
     if (!refusalLogged_) Log::Warning("Preferences: the browser refused to store them (full?); kept in memory");

@@ -374,4 +374,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, FocusRegained,
                          ::testing::Values(FocusCase{3, false, 0, false}, FocusCase{10, false, 0, true},
                                            FocusCase{10, true, 0, false}, FocusCase{10, false, 5, true}));
 
+// Without an offerwall ad, a ready interstitial stands in when the remote switch allows it; otherwise the
+// offerwall request goes ahead, and asks for a load.
+class FocusRegainedWithoutAnOfferwallAd : public AdsStarted, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FocusRegainedWithoutAnOfferwallAd, AnInterstitialStandsInOnlyWhenTheComplementIsOn) {
+  const bool complement = GetParam();
+  app.services.ads().SetFill(SimAdFormat::AppOpen, false);
+  app.services.remoteConfig().SetServerValue("ad_offerwall_complement", complement ? "true" : "false");
+  app.settings->InitializeAdsChanceTime = 1;
+  app.Start();
+  ASSERT_TRUE(
+      app.RunUntil([] { return AdmobManager::IsInterstitialReady() && AdmobManager::IsRewardedVideoAvailable(); }, 30));
+  app.headless.RunSeconds(2);
+  ASSERT_FALSE(AdManager::IsOfferwallReady());
+  // The switches are working copies, refreshed by show requests: this one is read before any.
+  AdManager::UpdateRemoteConfig();
+  app.services.analytics().ClearEvents();
+  AdManager::lastADTime = Now() - 40;
+  app.headless.engine().SetApplicationFocus(true);
+  app.headless.RunSeconds(1.5);
+  EXPECT_EQ(app.services.ads().ShowCount(SimAdFormat::Interstitial), complement ? 1 : 0);
+  EXPECT_EQ(app.TextParameter("ReqShowInterstitial", "scene"), complement ? "AppFocusAd" : "");
+  EXPECT_EQ(app.TextParameter("ReqShowOfferwall", "scene"), complement ? "" : "AppFocusAd");
+  EXPECT_EQ(app.Events("load_offerwall").size(), complement ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Complement, FocusRegainedWithoutAnOfferwallAd, ::testing::Bool());
+
 }  // namespace

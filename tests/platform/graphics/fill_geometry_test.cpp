@@ -1,4 +1,4 @@
-#include "platform/sdl/fill_geometry.h"
+#include "platform/graphics/fill_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/rich_text.h"
+#include "platform/graphics/rich_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/draw_list.h"
+#include "platform/graphics/draw_list.h"
 
 #include <algorithm>
 #include <cmath>
