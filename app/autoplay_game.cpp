@@ -55,7 +55,7 @@ class Player {
     }
     if (!disagreement_ && !Advance()) Fail("the game did not start");
     const double startTime = Time::time();
-    std::optional<AutoplayBoard> afterGameOver;
+    std::optional<BoardTurn> afterGameOver;
     while (!disagreement_ && !stuck_ && record_.turns < settings_.maxTurns) {
       if (SecondChanceShown()) {
         if (!settings_.secondChance || !afterGameOver) {
@@ -166,10 +166,10 @@ class Player {
   }
 
   // One action and the turn it starts; the board model after it when the turn ended the game.
-  std::optional<AutoplayBoard> PlayTurn() {
+  std::optional<BoardTurn> PlayTurn() {
     const PlayingController& controller = *PlayingController::instance;
     const int shownScore = controller.currentScore;
-    AutoplayBoard board(PlayingController::gridWidth, PlayingController::gridHeight, BoardPicture::ReadGrid(),
+    const BoardTurn board(PlayingController::gridWidth, PlayingController::gridHeight, BoardPicture::ReadGrid(),
                         controller.comboBlockLine);
     std::vector<std::string> previews{BoardPicture::ReadPreview()};
     const AutoplayChoice choice = ChooseAutoplayAction(settings_.policy, board, previews[0], Charges(), random_);
@@ -180,7 +180,7 @@ class Player {
     }
     std::string action;
     if (choice.kind == AutoplayChoice::Kind::Slide) {
-      const BoardPicture::Block& block = board.blocks()[static_cast<std::size_t>(choice.slide.block)];
+      const BoardBlock& block = board.rules().block(choice.slide.block);
       // Grabbed by its middle box, so the drag keeps that offset to its left end.
       const float grab = static_cast<float>(block.width / 2);
       const float row = static_cast<float>(block.row);
@@ -195,7 +195,7 @@ class Player {
       }
       Vec3 point;
       if (hammer) {
-        const BoardPicture::Block& block = board.blocks()[static_cast<std::size_t>(choice.block)];
+        const BoardBlock& block = board.rules().block(choice.block);
         point = {static_cast<float>(block.x), static_cast<float>(block.row), 0};
         action = "hammer on (" + std::to_string(block.x) + "," + std::to_string(block.row) + ")";
       } else {
@@ -206,8 +206,8 @@ class Player {
       ++record_.boostersUsed;
     }
     Settle(previews);
-    AutoplayBoard predicted = board;
-    AutoplayBoard::Turn turn;
+    BoardTurn predicted = board;
+    BoardTurn::Result turn;
     if (choice.kind == AutoplayChoice::Kind::Slide) {
       turn = predicted.PlaySlide(choice.slide, previews);
     } else if (choice.kind == AutoplayChoice::Kind::Hammer) {
@@ -235,17 +235,17 @@ class Player {
   }
 
   // A column of the row that holds a block, where a finger on the row hits it.
-  static int TapColumnOfRow(const AutoplayBoard& board, int row) {
-    for (const BoardPicture::Block& block : board.blocks()) {
+  static int TapColumnOfRow(const BoardTurn& board, int row) {
+    for (const BoardBlock& block : board.rules().blocks()) {
       if (block.row == row) return block.x;
     }
     return 0;
   }
 
-  void Check(const AutoplayBoard& predicted, const std::string& action, int predictedScore) {
+  void Check(const BoardTurn& predicted, const std::string& action, int predictedScore) {
     lastAction_ = action;
     record_.score = PlayingController::instance->currentScore;
-    if (predicted.Picture() != BoardPicture::ReadGrid()) {
+    if (predicted.rules().Picture() != BoardPicture::ReadGrid()) {
       Disagree(predicted, "the board differs");
     } else if (predictedScore != record_.score) {
       Disagree(predicted, "the score differs: predicted " + std::to_string(predictedScore) + ", shown " +
@@ -253,9 +253,9 @@ class Player {
     }
   }
 
-  void Disagree(const AutoplayBoard& predicted, const std::string& what) {
+  void Disagree(const BoardTurn& predicted, const std::string& what) {
     if (disagreement_) return;
-    disagreement_ = AutoplayDisagreement{record_.turns, lastAction_, what, predicted.Picture(), BoardPicture::ReadGrid()};
+    disagreement_ = AutoplayDisagreement{record_.turns, lastAction_, what, predicted.rules().Picture(), BoardPicture::ReadGrid()};
   }
 
   AutoplaySettings settings_;

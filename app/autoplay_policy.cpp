@@ -8,8 +8,9 @@ namespace {
 // then the fewer rows near the top.
 using Value = std::tuple<int, int, int, int>;
 
-Value ValueOf(const AutoplayBoard::Turn& turn, const AutoplayBoard& after, int extraPoints = 0) {
-  return {turn.gameOver ? 0 : 1, turn.counts.points + extraPoints, -after.StackHeight(), -after.RowsNearTop()};
+Value ValueOf(const BoardTurn::Result& turn, const BoardTurn& after, int extraPoints = 0) {
+  return {turn.gameOver ? 0 : 1, turn.counts.points + extraPoints, -after.rules().StackHeight(),
+          -after.rules().RowsNearTop()};
 }
 
 // The best of the candidates, ties drawn at random.
@@ -26,21 +27,21 @@ std::optional<std::pair<Candidate, Value>> Best(const std::vector<std::pair<Cand
   return scored[tied[random.Below(tied.size())]];
 }
 
-int BestNextPoints(const AutoplayBoard& board) {
+int BestNextPoints(const BoardTurn& board) {
   int best = 0;
-  for (const AutoplayBoard::Slide& slide : board.Slides()) {
-    AutoplayBoard next = board;
+  for (const BoardRules::Slide& slide : board.rules().Slides()) {
+    BoardTurn next = board;
     best = std::max(best, next.PlaySlide(slide, {}).counts.points);
   }
   return best;
 }
 
-std::optional<std::pair<AutoplayChoice, Value>> BestSlide(AutoplayPolicy policy, const AutoplayBoard& board,
+std::optional<std::pair<AutoplayChoice, Value>> BestSlide(AutoplayPolicy policy, const BoardTurn& board,
                                                          const std::string& preview, AutoplayRandom& random) {
   std::vector<std::pair<AutoplayChoice, Value>> scored;
-  for (const AutoplayBoard::Slide& slide : board.Slides()) {
-    AutoplayBoard after = board;
-    const AutoplayBoard::Turn turn = after.PlaySlide(slide, {preview});
+  for (const BoardRules::Slide& slide : board.rules().Slides()) {
+    BoardTurn after = board;
+    const BoardTurn::Result turn = after.PlaySlide(slide, {preview});
     const int later = policy == AutoplayPolicy::Lookahead && !turn.gameOver ? BestNextPoints(after) : 0;
     AutoplayChoice choice;
     choice.kind = AutoplayChoice::Kind::Slide;
@@ -50,14 +51,14 @@ std::optional<std::pair<AutoplayChoice, Value>> BestSlide(AutoplayPolicy policy,
   return Best(scored, random);
 }
 
-std::optional<std::pair<AutoplayChoice, Value>> BestBooster(const AutoplayBoard& board, const std::string& preview,
+std::optional<std::pair<AutoplayChoice, Value>> BestBooster(const BoardTurn& board, const std::string& preview,
                                                            std::array<int, 2> charges, AutoplayRandom& random) {
   std::vector<std::pair<AutoplayChoice, Value>> scored;
   if (charges[0] > 0) {
-    for (std::size_t i = 0; i < board.blocks().size(); ++i) {
-      if (board.blocks()[i].row < 0) continue;
-      AutoplayBoard after = board;
-      const AutoplayBoard::Turn turn = after.PlayHammer(static_cast<int>(i), {preview});
+    for (std::size_t i = 0; i < board.rules().blocks().size(); ++i) {
+      if (board.rules().blocks()[i].row < 0) continue;
+      BoardTurn after = board;
+      const BoardTurn::Result turn = after.PlayHammer(static_cast<int>(i), {preview});
       AutoplayChoice choice;
       choice.kind = AutoplayChoice::Kind::Hammer;
       choice.block = static_cast<int>(i);
@@ -65,9 +66,9 @@ std::optional<std::pair<AutoplayChoice, Value>> BestBooster(const AutoplayBoard&
     }
   }
   if (charges[1] > 0) {
-    for (int row = 0; row < board.StackHeight(); ++row) {
-      AutoplayBoard after = board;
-      const AutoplayBoard::Turn turn = after.PlaySword(row, {preview});
+    for (int row = 0; row < board.rules().StackHeight(); ++row) {
+      BoardTurn after = board;
+      const BoardTurn::Result turn = after.PlaySword(row, {preview});
       AutoplayChoice choice;
       choice.kind = AutoplayChoice::Kind::Sword;
       choice.row = row;
@@ -108,11 +109,11 @@ std::size_t AutoplayRandom::Below(std::size_t count) {
   return static_cast<std::size_t>(z % count);
 }
 
-AutoplayChoice ChooseAutoplayAction(AutoplayPolicy policy, const AutoplayBoard& board, const std::string& preview,
+AutoplayChoice ChooseAutoplayAction(AutoplayPolicy policy, const BoardTurn& board, const std::string& preview,
                                     std::array<int, 2> charges, AutoplayRandom& random) {
   std::optional<std::pair<AutoplayChoice, Value>> slide;
   if (policy == AutoplayPolicy::Random) {
-    const std::vector<AutoplayBoard::Slide> slides = board.Slides();
+    const std::vector<BoardRules::Slide> slides = board.rules().Slides();
     if (!slides.empty()) {
       AutoplayChoice choice;
       choice.kind = AutoplayChoice::Kind::Slide;
@@ -123,7 +124,7 @@ AutoplayChoice ChooseAutoplayAction(AutoplayPolicy policy, const AutoplayBoard& 
     slide = BestSlide(policy, board, preview, random);
   }
   const bool scores = slide && std::get<1>(slide->second) > 0;
-  const bool danger = !slide || board.StackHeight() >= board.height() - 2;
+  const bool danger = !slide || board.rules().StackHeight() >= board.rules().height() - 2;
   if (!scores && danger && (charges[0] > 0 || charges[1] > 0)) {
     auto booster = BestBooster(board, preview, charges, random);
     if (booster && (!slide || policy == AutoplayPolicy::Random || booster->second > slide->second)) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay_board.h"
+#include "game/board_turn.h"
 
 enum class AutoplayPolicy { Random, Greedy, Lookahead };
 
@@ -17,7 +17,7 @@ std::optional<AutoplayPolicy> AutoplayPolicyNamed(const std::string& name);
 struct AutoplayChoice {
   enum class Kind { Slide, Hammer, Sword, None };
   Kind kind = Kind::None;
-  AutoplayBoard::Slide slide;
+  BoardRules::Slide slide;
   int block = 0;
   int row = 0;
 };
@@ -35,5 +35,5 @@ class AutoplayRandom {
 
 // Picks the next action on the board the game shows. Charges are the hammer's and the sword's; boosters
 // are considered only with charges left, when no slide scores and the stack is near the top or stuck.
-AutoplayChoice ChooseAutoplayAction(AutoplayPolicy policy, const AutoplayBoard& board, const std::string& preview,
+AutoplayChoice ChooseAutoplayAction(AutoplayPolicy policy, const BoardTurn& board, const std::string& preview,
                                     std::array<int, 2> charges, AutoplayRandom& random);

@@ -12,24 +12,6 @@
 
 namespace {
 
-struct Glyphs {
-  char single;
-  char left;
-  char middle;
-  char right;
-};
-
-// Indexed [chained][special].
-constexpr Glyphs kGlyphs[2][2] = {{{'o', '<', '=', '>'}, {'*', '(', '-', ')'}},
-                                  {{'#', '[', '~', ']'}, {'@', '{', '~', '}'}}};
-
-char GlyphOf(int width, int index, bool chained, bool special) {
-  const Glyphs& glyphs = kGlyphs[chained][special];
-  if (width == 1) return glyphs.single;
-  if (index == 0) return glyphs.left;
-  return index == width - 1 ? glyphs.right : glyphs.middle;
-}
-
 const std::vector<SpriteId>& ImagesOf(const BlockController& controller, int width) {
   switch (width) {
     case 1:
@@ -73,63 +55,6 @@ Ref<BlockObj> MakeBlock(const BoardPicture::Block& drawn, float y) {
 
 }  // namespace
 
-std::optional<std::vector<BoardPicture::Block>> BoardPicture::Parse(const std::vector<std::string>& picture,
-                                                                  std::string& problem) {
-  std::vector<Block> blocks;
-  for (int line = static_cast<int>(picture.size()) - 1; line >= 0; --line) {
-    const std::string& text = picture[line];
-    const int row = static_cast<int>(picture.size()) - 1 - line;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const char c = text[i];
-      if (c == '.') continue;
-      bool found = false;
-      for (int chained = 0; chained < 2 && !found; ++chained) {
-        for (int special = 0; special < 2 && !found; ++special) {
-          const Glyphs& glyphs = kGlyphs[chained][special];
-          Block block{static_cast<int>(i), row, 1, chained == 1, special == 1};
-          if (c == glyphs.single) {
-            found = true;
-          } else if (c == glyphs.left) {
-            std::size_t end = i + 1;
-            while (end < text.size() && text[end] == glyphs.middle) ++end;
-            if (end >= text.size() || text[end] != glyphs.right) {
-              problem = "a block drawn without its right end in '" + text + "'";
-              return std::nullopt;
-            }
-            block.width = static_cast<int>(end - i) + 1;
-            if (block.width > 5) {
-              problem = "a block wider than 5 cells in '" + text + "'";
-              return std::nullopt;
-            }
-            i = end;
-            found = true;
-          }
-          if (found) blocks.push_back(block);
-        }
-      }
-      if (!found) {
-        problem = std::string("unknown character '") + c + "' in '" + text + "'";
-        return std::nullopt;
-      }
-    }
-  }
-  return blocks;
-}
-
-std::string BoardPicture::DrawRow(const std::vector<Block>& blocks, int width) {
-  std::string line(static_cast<std::size_t>(width), '.');
-  for (const Block& block : blocks) {
-    for (int i = 0; i < block.width; ++i) {
-      const int column = block.x + i;
-      if (column < 0 || column >= width) continue;
-      char& cell = line[static_cast<std::size_t>(column)];
-      // Two blocks drawn on one cell show as '!'.
-      cell = cell == '.' ? GlyphOf(block.width, i, block.chained, block.special) : '!';
-    }
-  }
-  return line;
-}
-
 void BoardPicture::SetUp(const std::vector<std::string>& picture, const std::string& preview) {
   PlayingController& controller = *PlayingController::instance;
   assert(controller.BlocksInGame.empty() && "a picture goes onto an empty board");
@@ -140,7 +65,7 @@ void BoardPicture::SetUp(const std::vector<std::string>& picture, const std::str
 
   std::map<int, BlockContainer, std::greater<>> rows;
   std::string problem;
-  auto blocks = Parse(picture, problem);
+  auto blocks = BoardText::Parse(picture, problem);
   assert(blocks && "a malformed board picture");
   for (const Block& block : *blocks) {
     assert(block.x + block.width <= PlayingController::gridWidth && "a block off the board");
@@ -149,7 +74,7 @@ void BoardPicture::SetUp(const std::vector<std::string>& picture, const std::str
   for (auto& [row, container] : rows) controller.BlocksInGame.push_back(container);
   if (!preview.empty()) {
     BlockContainer waiting;
-    auto previewBlocks = Parse({preview}, problem);
+    auto previewBlocks = BoardText::Parse({preview}, problem);
     assert(previewBlocks && "a malformed preview row");
     for (const Block& block : *previewBlocks) waiting.blocks.push_back(MakeBlock(block, -1.5f));
     controller.BlocksInGame.push_back(waiting);
@@ -181,7 +106,7 @@ std::vector<std::string> BoardPicture::ReadGrid(int rows) {
       for (std::size_t i = 0; i < boxes.size(); ++i) {
         if (boxes[i] == cell.Box()) index = static_cast<int>(i);
       }
-      line += index < 0 ? '?' : GlyphOf(block->blockType, index, block->hasBlockChain, block->BlockSpecial);
+      line += index < 0 ? '?' : BoardText::Glyph(block->blockType, index, block->hasBlockChain, block->BlockSpecial);
     }
     lines.push_back(line);
   }
@@ -197,7 +122,7 @@ std::vector<std::string> BoardPicture::ReadBlocks(int rows) {
   }
   std::vector<std::string> lines;
   for (int row = RowsToRead(rows) - 1; row >= 0; --row) {
-    lines.push_back(DrawRow(byRow[row], PlayingController::gridWidth));
+    lines.push_back(BoardText::DrawRow(byRow[row], PlayingController::gridWidth));
   }
   return lines;
 }
@@ -220,7 +145,7 @@ bool BoardPicture::Replace(const std::vector<std::string>& picture, std::string&
       return false;
     }
   }
-  auto blocks = Parse(picture, problem);
+  auto blocks = BoardText::Parse(picture, problem);
   if (!blocks) return false;
 
   // Below the board stay the buried first row (y = -2.5) and the preview (y = -1.5), in that order.
@@ -267,5 +192,5 @@ std::string BoardPicture::ReadPreview() {
       }
     }
   }
-  return DrawRow(waiting, PlayingController::gridWidth);
+  return BoardText::DrawRow(waiting, PlayingController::gridWidth);
 }

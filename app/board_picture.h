@@ -1,31 +1,14 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
-// A board drawn as text, rows from the top down (the last line is row 0), one character per cell:
-//   .        empty
-//   o        1-cell block; wider blocks as < = ... > (for example <=> is 3 cells)
-//   #  [~]   chained
-//   *  (-)   special
-//   @  {~}   chained and special
-// Pictures may be lower than the board; the rows above them are empty.
+#include "game/board_text.h"
+
+// The board picture (see BoardText) put on and read from the live board.
 class BoardPicture {
  public:
-  struct Block {
-    int x = 0;
-    int row = 0;
-    int width = 1;
-    bool chained = false;
-    bool special = false;
-    friend bool operator==(const Block&, const Block&) = default;
-  };
-
-  // The blocks of a picture, bottom row first, left to right; none, with `problem` said, when it is malformed.
-  static std::optional<std::vector<Block>> Parse(const std::vector<std::string>& picture, std::string& problem);
-  // One picture line for blocks lying in one row of `width` cells.
-  static std::string DrawRow(const std::vector<Block>& blocks, int width);
+  using Block = BoardText::Block;
 
   // Puts the picture on the current board through the game's own operations: template copies made and
   // initialised as the row generator makes them, the registry, one line-list entry per row (the oldest row

@@ -141,7 +141,31 @@ void BoosterController::SetBoosterType(BoosterType type) {
   if (type != BoosterType::NONE) return;
   if (boardBoosterSelectedBlock) boardBoosterSelectedBlock.SetActive(false);
   for (const Ref<RectTransform>& button : rectButtonsBooster) AnimationScale(button, false);
-  destroyObj = {};
+  pendingBlock_ = {};
+}
+
+void BoosterController::ArmPendingAction(SceneObject block) { pendingBlock_ = block; }
+
+PendingBoosterAction BoosterController::TakePendingAction() {
+  PendingBoosterAction action;
+  if (boosterType == BoosterType::ONE_ROW_DESTROY) {
+    const int row = RowPosition();
+    if (row >= 0) action = PendingBoosterAction{boosterType, {}, row};
+  } else if (boosterType == BoosterType::ONE_BLOCK_DESTROY) {
+    action = PendingBoosterAction{boosterType, pendingBlock_, -1};
+  }
+  pendingBlock_ = {};
+  return action;
+}
+
+void BoosterController::ReportHit(const PendingBoosterAction& action, Vec3 position) {
+  if (action.type == BoosterType::ONE_ROW_DESTROY) {
+    EffectOneRowDestroy(Vec3{-5, static_cast<float>(action.row), 0});
+    CompleteUsedBooster(static_cast<int>(BoosterType::ONE_ROW_DESTROY));
+  } else if (action.type == BoosterType::ONE_BLOCK_DESTROY) {
+    EffectOneBlockDestroy(position);
+    CompleteUsedBooster(static_cast<int>(BoosterType::ONE_BLOCK_DESTROY));
+  }
 }
 
 void BoosterController::CompleteUsedBooster(int Booster) {

@@ -16,6 +16,15 @@ class BlockObj;
 class GridEffect;
 class MakeBoardLevel;
 
+// What the armed hammer or sword asks of the board; the board takes it once and reports the hit.
+struct PendingBoosterAction {
+  BoosterType type = BoosterType::NONE;
+  // The hammer's block; none when the board was not pressed.
+  SceneObject block;
+  // The sword's row.
+  int row = -1;
+};
+
 // The three boosters: their stocks, arming and disarming, the hammer and sword effects and the free
 // places offered to the free move.
 class BoosterController : public Component<BoosterController>, public ISetUpWhenPlay {
@@ -48,7 +57,6 @@ class BoosterController : public Component<BoosterController>, public ISetUpWhen
   Ref<GridEffect> gridEffect;
   Vec2 mousePosition;
   int currentBooster = -1;
-  SceneObject destroyObj;
   std::vector<Vec3> gridsPosition;
 
   void Awake() override;
@@ -59,7 +67,17 @@ class BoosterController : public Component<BoosterController>, public ISetUpWhen
   void OnEventUseBooster(int booster);
   // Credits one charge earned by advertisement to entry `booster` (0, 1 or 2).
   void AddHint(int booster);
+  // Disarming also drops a pending action.
   void SetBoosterType(BoosterType type);
+  // The board was pressed on `block` while the hammer or sword is armed: the action waits for the board.
+  void ArmPendingAction(SceneObject block);
+  // What the board is to take now: the armed hammer with its block, or the sword with the row under the
+  // touch (nothing when the touch is off the board); any other booster asks nothing. The block is handed
+  // over once.
+  PendingBoosterAction TakePendingAction();
+  // The board took the action: its effect plays (the hammer's at `position`) and its charge is spent.
+  void ReportHit(const PendingBoosterAction& action, Vec3 position);
+  SceneObject PendingBlock() const { return pendingBlock_; }
   BoosterType GetBoosterType() const { return boosterType; }
   void CompleteUsedBooster(int Booster);
   void Restart();
@@ -84,4 +102,5 @@ class BoosterController : public Component<BoosterController>, public ISetUpWhen
 
   // An advertisement was asked for and is still waiting its second; presses meanwhile ask for no other.
   bool adRequestPending_ = false;
+  SceneObject pendingBlock_;
 };

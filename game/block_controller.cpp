@@ -6,6 +6,7 @@
 
 #include "boosters/tutorial_manager.h"
 #include "game/block_obj.h"
+#include "game/board_snapshot.h"
 #include "game/playing_controller.h"
 #include "game/template_manager.h"
 #include "platform/core/log.h"
@@ -116,17 +117,17 @@ std::vector<Ref<BlockObj>> BlockController::GetBlockInBoard() const {
 }
 
 std::vector<SceneObject> BlockController::GetListObjPositionY(int y) {
-  std::vector<SceneObject> row;
+  BoardSnapshot board;
+  std::vector<int> inRow;
   for (const Ref<BlockObj>& block : GetBlockInBoard()) {
-    if (NearestEven(block->gameObject().position().y) != y) continue;
-    if (block->BlockSpecial) {
-      const std::vector<SceneObject> around = block->GetBlockAround();
-      row.insert(row.end(), around.begin(), around.end());
-    } else {
-      row.push_back(block->gameObject());
-    }
+    if (NearestEven(block->gameObject().position().y) == y) inRow.push_back(board.IndexOf(block));
   }
-  return row;
+  const BoardRules& rules = board.rules();
+  // A special block plays its blast's effect on the blocks it takes.
+  for (int index : inRow) {
+    if (rules.block(index).special) board.BlockAt(index).blocksSpecial = board.Objects(rules.BlastOf(index));
+  }
+  return board.Objects(rules.Takings(inRow));
 }
 
 TextureId BlockController::GetCrackTexture() const {

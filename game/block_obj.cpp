@@ -6,6 +6,7 @@
 
 #include "boosters/booster_controller.h"
 #include "game/block_controller.h"
+#include "game/board_snapshot.h"
 #include "game/playing_controller.h"
 #include "platform/animation/legacy_animation.h"
 #include "platform/core/random_source.h"
@@ -26,9 +27,6 @@ std::vector<GridList>& Grid() {
 bool OnBoard(int column, int row) {
   return column >= 0 && column < PlayingController::gridWidth && row >= 0 && row < PlayingController::gridHeight;
 }
-
-// Cells off the board read as occupied, so nothing is ever placed or slid there.
-bool CellEmpty(int row, int column) { return OnBoard(column, row) && Grid()[row].gridList[column].IsEmpty(); }
 
 void CollectRenderers(const Ref<ParticleEffect>& effect, std::vector<Ref<Renderer>>& out) {
   if (!effect) return;
@@ -108,51 +106,21 @@ void BlockObj::ClearBoxBlock() {
 }
 
 std::vector<SceneObject> BlockObj::GetBlockAround() {
-  blocksSpecial.clear();
-  auto appendOwner = [this](int row, int column) {
-    if (!OnBoard(column, row)) return;
-    Ref<BlockObj> owner = Grid()[row].gridList[column].Block();
-    if (!owner) return;
-    const SceneObject object = owner->gameObject();
-    for (const SceneObject& known : blocksSpecial) {
-      if (known == object) return;
-    }
-    blocksSpecial.push_back(object);
-  };
-  if (!hasBlockChain) {
-    for (const SceneObject& box : boxObjs) {
-      const Vec3 p = box.position();
-      const int column = static_cast<int>(p.x);
-      const int row = static_cast<int>(p.y);
-      if (row + 1 <= PlayingController::gridHeight - 1) appendOwner(row + 1, column);
-      if (row > 0) appendOwner(row - 1, column);
-    }
-  }
-  blocksSpecial.push_back(gameObject());
+  BoardSnapshot board;
+  blocksSpecial = board.Objects(board.rules().BlastOf(board.IndexOf(Self())));
   return blocksSpecial;
 }
 
 bool BlockObj::CanPlaceBlock(Vec3 position) const {
-  const int x = static_cast<int>(std::nearbyint(position.x));
-  const int row = static_cast<int>(position.y);
-  for (int column = x; column < x + blockType; ++column) {
-    if (!CellEmpty(row, column)) return false;
-  }
-  return true;
+  return BoardSnapshot().rules().CanPlace(static_cast<int>(std::nearbyint(position.x)), static_cast<int>(position.y),
+                                          blockType);
 }
 
 int BlockObj::PointCanMoveInLine(bool max) const {
-  const int x = GetIntPositionX();
-  const int row = GetIntPositionY();
-  if (!max) {
-    int column = x;
-    while (column > 0 && CellEmpty(row, column - 1)) --column;
-    return column;
-  }
-  if (x + blockType >= PlayingController::gridWidth) return x;
-  int count = 0;
-  while (x + blockType + count < PlayingController::gridWidth && CellEmpty(row, x + blockType + count)) ++count;
-  return x + count;
+  // The range looks at the neighbours only, so the block need not be the grid's own entry.
+  BoardRules rules = BoardSnapshot().rules();
+  const BoardRules::Range range = rules.SlideRange(rules.AddBlockAlone(BoardSnapshot::Describe(*this)));
+  return max ? range.max : range.min;
 }
 
 void BlockObj::SetBoxesPickable(bool pickable) {

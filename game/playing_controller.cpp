@@ -11,6 +11,7 @@
 #include "boosters/tutorial_manager.h"
 #include "game/block_controller.h"
 #include "game/block_obj.h"
+#include "game/board_snapshot.h"
 #include "game/combo_text_effect.h"
 #include "game/data_in_game.h"
 #include "platform/animation/tween.h"
@@ -117,37 +118,15 @@ FrameRoutine PlayingController::ManualUpdate() {
         break;
       case BlockState::FALL: {
         co_await WaitForEndOfFrame{};
-        BlockFall();
-        blockState = BlockState::NONE;
-        if (blockFallInBoard || customPositionBooster) {
+        const AfterFall next = FallAndDecide();
+        if (next.settle) {
           co_await SecondsWait{kFallSeconds};
           customPositionBooster = false;
           SetBlockState(BlockState::DELETE_LINE);
-          break;
-        }
-        if (!finishStateInBoard) {
-          SetBlockState(BlockState::MOVE_NEXT_LINE);
-          break;
-        }
-        if (comboBlockLine != prevComboScore) comboBlockLine = 0;
-        if (HasObjLimitHeight(1)) {
-          VisibleWarningArea(false);
-          SetBlockState(BlockState::GAME_OVER);
-          currentGameState = GameState::WATING;
-          break;
-        }
-        if (tutorialStep2) {
-          SetBlockState(BlockState::TUTORIAL);
-          tutorialStep2 = false;
-          break;
-        }
-        const int refill = GetLineWhenBoardEmpty();
-        if (refill == 0) {
-          VisibleWarningArea(HasObjLimitHeight(2));
-          currentGameState = GameState::PLAY;
+        } else if (next.play) {
           co_return;
         }
-        for (int i = 0; i < refill; ++i) {
+        for (int i = 0; i < next.refill; ++i) {
           co_await SecondsWait{0.3f};
           SetBlockState(BlockState::MOVE_NEXT_LINE);
         }
@@ -187,6 +166,39 @@ FrameRoutine PlayingController::ManualUpdate() {
         break;
     }
   }
+}
+
+PlayingController::AfterFall PlayingController::FallAndDecide() {
+  BlockFall();
+  blockState = BlockState::NONE;
+  if (blockFallInBoard || customPositionBooster) return AfterFall{true, false, 0};
+  if (!finishStateInBoard) {
+    SetBlockState(BlockState::MOVE_NEXT_LINE);
+    return {};
+  }
+  return EndTurn();
+}
+
+PlayingController::AfterFall PlayingController::EndTurn() {
+  comboBlockLine = BoardRules::ComboAfterTurn(comboBlockLine, prevComboScore);
+  const BoardRules::TurnEnd end = BoardSnapshot().rules().EndOfTurn();
+  if (end.gameOver) {
+    VisibleWarningArea(false);
+    SetBlockState(BlockState::GAME_OVER);
+    currentGameState = GameState::WATING;
+    return {};
+  }
+  if (tutorialStep2) {
+    SetBlockState(BlockState::TUTORIAL);
+    tutorialStep2 = false;
+    return {};
+  }
+  if (end.refill == 0) {
+    VisibleWarningArea(end.warning);
+    currentGameState = GameState::PLAY;
+    return AfterFall{false, true, 0};
+  }
+  return AfterFall{false, false, end.refill};
 }
 
 void PlayingController::ResetManualUpdate() {
@@ -247,21 +259,11 @@ std::vector<SceneObject> PlayingController::GetListObjPositionY(int y) const {
 
 bool PlayingController::HasObjLimitHeight(int height) const {
   assert(height >= 1 && height <= gridHeight);
-  const GridList& row = gridInGame[gridHeight - height];
-  return std::any_of(row.gridList.begin(), row.gridList.end(), [](const GridCell& cell) { return cell.IsOccupied(); });
+  return BoardSnapshot(gridInGame, gridWidth, gridHeight).rules().HasBlockAtDepth(height);
 }
 
 int PlayingController::GetLineWhenBoardEmpty() const {
-  auto rowEmpty = [this](int row) {
-    const auto& cells = gridInGame[row].gridList;
-    return std::all_of(cells.begin(), cells.end(), [](const GridCell& cell) { return cell.IsEmpty(); });
-  };
-  for (int row = 2; row < gridHeight; ++row) {
-    if (!rowEmpty(row)) return 0;
-  }
-  if (rowEmpty(0)) return 2;
-  if (rowEmpty(1)) return 1;
-  return 0;
+  return BoardSnapshot(gridInGame, gridWidth, gridHeight).rules().RefillNeed();
 }
 
 void PlayingController::RemoveBlockInBoard(int x, Ref<BlockObj> block) {
@@ -280,143 +282,161 @@ void PlayingController::SelectedAndDragBlock() {
   Camera* camera = Camera::main();
   if (!camera) return;
   const Vec3 p = camera->ScreenToWorldPoint(Input::mousePosition());
-  BoosterController& booster = *BoosterController::instance;
   DropHeldBlockBeingDestroyed();
   if (Input::touchCount() > 1) return;
+  if (Input::GetMouseButtonDown(0) && !selectedBlock && currentGameState == GameState::PLAY) PressBoard(p);
+  if (blockDrag && selectedBlock) FollowFinger(p);
+  if (Input::GetMouseButtonUp(0)) ReleaseBlock();
+}
 
-  if (Input::GetMouseButtonDown(0)) {
-    if (selectedBlock || currentGameState != GameState::PLAY) return;
-    // Only a press picks a block, so only a press asks the physics world.
-    const Ref<BoxCollider2D> hit = Physics2D::OverlapPoint(p.xy(), kDefaultLayerMask);
-    const SceneObject box = hit ? hit->gameObject() : SceneObject();
-    // A box's grandparent is its block; a block on its way out is no longer there for the player.
-    const bool onBoard = box && box.CompareTag("Block") && box.position().y >= 0;
-    BlockObj* picked = onBoard ? &BlockOf(box.parent().parent()) : nullptr;
-    if (picked && !picked->IsBeingDestroyed()) {
-      BlockObj& block = *picked;
-      const Vec3 position = block.gameObject().position();
-      FirstSelectPoint = p.xy();
-      blockDrag = true;
-      selectedBlock = block.gameObject();
-      originPositionBlock = position;
-      if (booster.boosterType == BoosterType::ONE_BLOCK_DESTROY ||
-          booster.boosterType == BoosterType::ONE_ROW_DESTROY) {
-        booster.destroyObj = selectedBlock;
-        selectedBlock = {};
-        blockDrag = false;
-        SetBlockState(BlockState::DELETE_LINE);
-        ResetManualUpdate();
-        finishStateInBoard = false;
-        currentGameState = GameState::WATING;
-        return;
-      }
-      if (block.hasBlockChain || !block.canMoveBlock) {
-        selectedBlock = {};
-        blockDrag = false;
-        return;
-      }
-      if (booster.boosterType == BoosterType::CUSTOM_MOVE_BLOCK) booster.ShowGrid(block);
-      FirstBlockPoint = position.xy();
-
-      if (shadowBlock) shadowBlock.Destroy();
-      shadowBlock = SceneObject::Instantiate(selectedBlock);
-      if (Ref<BlockObj> shadow = shadowBlock.GetComponent<BlockObj>()) {
-        if (shadow->outLine) shadow->outLine.SetActive(false);
-        // The ghost only shows where the block came from; it is never picked itself.
-        shadow->SetBoxesPickable(false);
-      }
-      if (SceneObject image = shadowBlock.Find("BlockImage")) {
-        if (Ref<SpriteRenderer> renderer = image.GetComponent<SpriteRenderer>()) renderer->color.a = kShadowAlpha;
-      }
-
-      if (MoveGuide) {
-        MoveGuide.SetPosition(Vec3{position.x, MoveGuide.position().y, 0});
-        if (MoveGuide.childCount() > 0) {
-          SceneObject bar = MoveGuide.GetChild(0);
-          const float width = static_cast<float>(block.blockType);
-          bar.SetLocalScale(Vec3{width, bar.localScale().y, 0});
-          bar.SetLocalPosition(Vec3{(width - 1) * 0.5f, bar.localPosition().y, 0});
-        }
-        MoveGuide.SetActive(true);
-      }
-      blockMovePointMax = block.PointCanMoveInLine(true);
-      blockMovePointMin = block.PointCanMoveInLine(false);
-    }
+void PlayingController::PressBoard(Vec3 p) {
+  // Only a press picks a block, so only a press asks the physics world.
+  const Ref<BoxCollider2D> hit = Physics2D::OverlapPoint(p.xy(), kDefaultLayerMask);
+  const SceneObject box = hit ? hit->gameObject() : SceneObject();
+  // A box's grandparent is its block; a block on its way out is no longer there for the player.
+  const bool onBoard = box && box.CompareTag("Block") && box.position().y >= 0;
+  BlockObj* picked = onBoard ? &BlockOf(box.parent().parent()) : nullptr;
+  if (!picked || picked->IsBeingDestroyed()) return;
+  BlockObj& block = *picked;
+  FirstSelectPoint = p.xy();
+  originPositionBlock = block.gameObject().position();
+  const BoosterType armed = BoosterController::instance->boosterType;
+  if (armed == BoosterType::ONE_BLOCK_DESTROY || armed == BoosterType::ONE_ROW_DESTROY) {
+    HandBlockToBooster(block.gameObject());
+  } else if (!block.hasBlockChain && block.canMoveBlock) {
+    BeginDrag(block);
   }
+}
 
-  if (blockDrag && selectedBlock) {
-    BlockObj& block = BlockOf(selectedBlock);
-    float vy = selectedBlock.position().y;
-    int yr = RoundEven(vy);
-    if (booster.boosterType == BoosterType::CUSTOM_MOVE_BLOCK) {
-      vy = std::clamp(p.y, 0.0f, static_cast<float>(gridHeight - 1));
-      yr = RoundEven(vy);
-      block.SetSortingOrder(kFreeMoveSortingOrder);
-      blockMovePointMin = 0;
-      blockMovePointMax = gridWidth - block.blockType;
-    }
-    const float nx = FirstBlockPoint.x + (p.x - FirstSelectPoint.x);
-    selectedPositionBlock = Vec3{nx, static_cast<float>(yr), 0};
-    selectedBlock.SetPosition(Vec3{nx, vy, 0});
-    const float x = selectedBlock.position().x;
-    if (x < static_cast<float>(blockMovePointMin)) {
-      selectedBlock.SetPosition(Vec3{static_cast<float>(blockMovePointMin), vy, 0});
-      selectedPositionBlock = Vec3{static_cast<float>(blockMovePointMin), static_cast<float>(yr), 0};
-    } else if (x > static_cast<float>(blockMovePointMax)) {
-      selectedBlock.SetPosition(Vec3{static_cast<float>(blockMovePointMax), vy, 0});
-      selectedPositionBlock = Vec3{static_cast<float>(blockMovePointMax), static_cast<float>(yr), 0};
-    }
-    if (MoveGuide) MoveGuide.SetPosition(Vec3{selectedBlock.position().x, MoveGuide.position().y, 0});
-  }
+// The armed hammer or sword takes the press: the board works on it at once, as after a move.
+void PlayingController::HandBlockToBooster(SceneObject block) {
+  BoosterController::instance->ArmPendingAction(block);
+  selectedBlock = {};
+  blockDrag = false;
+  SetBlockState(BlockState::DELETE_LINE);
+  ResetManualUpdate();
+  finishStateInBoard = false;
+  currentGameState = GameState::WATING;
+}
 
-  if (Input::GetMouseButtonUp(0)) {
-    blockDrag = false;
-    if (MoveGuide) MoveGuide.SetActive(false);
-    if (!selectedBlock || currentGameState != GameState::PLAY) return;
-    if (shadowBlock) shadowBlock.Destroy();
-    shadowBlock = {};
-    BlockObj& block = BlockOf(selectedBlock);
-    const float tx = selectedPositionBlock.x;
-    const float ty = selectedPositionBlock.y;
-    bool refused = false;
-    if (booster.boosterType == BoosterType::CUSTOM_MOVE_BLOCK) {
-      booster.HideGrid(block);
-      if (!BoosterController::IsFreeMoveRow(RoundEven(ty)) || !block.CanPlaceBlock(Vec3{tx, ty, 0})) {
-        selectedBlock.SetPosition(originPositionBlock);
-        refused = true;
-      } else {
-        booster.HideGrid(block);
-        booster.CompleteUsedBooster(static_cast<int>(BoosterType::CUSTOM_MOVE_BLOCK));
-        customPositionBooster = true;
-      }
-    }
-    if (!refused) {
-      const float cx = static_cast<float>(RoundEven(tx));
-      const float cy = static_cast<float>(RoundEven(ty));
-      const BlockController& blocks = *BlockController::instance;
-      if (blocks.tutorial) {
-        // The lesson accepts only the column its hand shows.
-        const float column = blocks.Tutorial_step_2 ? 3 : 5;
-        selectedBlock.SetPosition(cx == column ? Vec3{column, cy, 0} : originPositionBlock);
-      } else {
-        selectedBlock.SetPosition(Vec3{cx, cy, 0});
-      }
-      UpdateAllGridInGame(0.01f);
-    }
-    booster.SetBoosterType(BoosterType::NONE);
-    const Vec3 dropped = selectedBlock.position();
-    if (dropped.x != FirstBlockPoint.x || dropped.y != FirstBlockPoint.y) {
-      SoundController::instance->BlockPlace();
-      prevComboScore += 1;
-      SetBlockState(BlockState::FALL);
-      ResetManualUpdate();
-      finishStateInBoard = false;
-      currentGameState = GameState::WATING;
-    } else {
-      SoundController::instance->BlockMiss();
-    }
-    ResetSelectedBlock();
+void PlayingController::BeginDrag(BlockObj& block) {
+  BoosterController& booster = *BoosterController::instance;
+  blockDrag = true;
+  selectedBlock = block.gameObject();
+  if (booster.boosterType == BoosterType::CUSTOM_MOVE_BLOCK) booster.ShowGrid(block);
+  FirstBlockPoint = originPositionBlock.xy();
+  ShowShadow();
+  ShowMoveGuide(block);
+  BoardSnapshot board;
+  const BoardRules::Range range = board.rules().SlideRange(board.IndexOf(Ref<BlockObj>(&block)));
+  blockMovePointMax = range.max;
+  blockMovePointMin = range.min;
+}
+
+void PlayingController::ShowShadow() {
+  if (shadowBlock) shadowBlock.Destroy();
+  shadowBlock = SceneObject::Instantiate(selectedBlock);
+  if (Ref<BlockObj> shadow = shadowBlock.GetComponent<BlockObj>()) {
+    if (shadow->outLine) shadow->outLine.SetActive(false);
+    // The ghost only shows where the block came from; it is never picked itself.
+    shadow->SetBoxesPickable(false);
   }
+  if (SceneObject image = shadowBlock.Find("BlockImage")) {
+    if (Ref<SpriteRenderer> renderer = image.GetComponent<SpriteRenderer>()) renderer->color.a = kShadowAlpha;
+  }
+}
+
+void PlayingController::ShowMoveGuide(const BlockObj& block) {
+  if (!MoveGuide) return;
+  MoveGuide.SetPosition(Vec3{originPositionBlock.x, MoveGuide.position().y, 0});
+  if (MoveGuide.childCount() > 0) {
+    SceneObject bar = MoveGuide.GetChild(0);
+    const float width = static_cast<float>(block.blockType);
+    bar.SetLocalScale(Vec3{width, bar.localScale().y, 0});
+    bar.SetLocalPosition(Vec3{(width - 1) * 0.5f, bar.localPosition().y, 0});
+  }
+  MoveGuide.SetActive(true);
+}
+
+void PlayingController::FollowFinger(Vec3 p) {
+  BlockObj& block = BlockOf(selectedBlock);
+  float vy = selectedBlock.position().y;
+  int yr = RoundEven(vy);
+  if (BoosterController::instance->boosterType == BoosterType::CUSTOM_MOVE_BLOCK) {
+    // The free move goes to any row and column of the board.
+    vy = std::clamp(p.y, 0.0f, static_cast<float>(gridHeight - 1));
+    yr = RoundEven(vy);
+    block.SetSortingOrder(kFreeMoveSortingOrder);
+    blockMovePointMin = 0;
+    blockMovePointMax = gridWidth - block.blockType;
+  }
+  const float nx = FirstBlockPoint.x + (p.x - FirstSelectPoint.x);
+  selectedPositionBlock = Vec3{nx, static_cast<float>(yr), 0};
+  selectedBlock.SetPosition(Vec3{nx, vy, 0});
+  const float x = selectedBlock.position().x;
+  if (x < static_cast<float>(blockMovePointMin)) {
+    selectedBlock.SetPosition(Vec3{static_cast<float>(blockMovePointMin), vy, 0});
+    selectedPositionBlock = Vec3{static_cast<float>(blockMovePointMin), static_cast<float>(yr), 0};
+  } else if (x > static_cast<float>(blockMovePointMax)) {
+    selectedBlock.SetPosition(Vec3{static_cast<float>(blockMovePointMax), vy, 0});
+    selectedPositionBlock = Vec3{static_cast<float>(blockMovePointMax), static_cast<float>(yr), 0};
+  }
+  if (MoveGuide) MoveGuide.SetPosition(Vec3{selectedBlock.position().x, MoveGuide.position().y, 0});
+}
+
+void PlayingController::ReleaseBlock() {
+  blockDrag = false;
+  if (MoveGuide) MoveGuide.SetActive(false);
+  if (!selectedBlock || currentGameState != GameState::PLAY) return;
+  if (shadowBlock) shadowBlock.Destroy();
+  shadowBlock = {};
+  BoosterController& booster = *BoosterController::instance;
+  if (booster.boosterType != BoosterType::CUSTOM_MOVE_BLOCK || PlaceFreeMove()) DropAtFingerCell();
+  booster.SetBoosterType(BoosterType::NONE);
+  const Vec3 dropped = selectedBlock.position();
+  if (dropped.x != FirstBlockPoint.x || dropped.y != FirstBlockPoint.y) {
+    SoundController::instance->BlockPlace();
+    prevComboScore += 1;
+    SetBlockState(BlockState::FALL);
+    ResetManualUpdate();
+    finishStateInBoard = false;
+    currentGameState = GameState::WATING;
+  } else {
+    SoundController::instance->BlockMiss();
+  }
+  ResetSelectedBlock();
+}
+
+// False, with the block back where it was, when the free move's place is refused; the charge is spent
+// otherwise.
+bool PlayingController::PlaceFreeMove() {
+  BoosterController& booster = *BoosterController::instance;
+  BlockObj& block = BlockOf(selectedBlock);
+  booster.HideGrid(block);
+  const float tx = selectedPositionBlock.x;
+  const float ty = selectedPositionBlock.y;
+  if (!BoosterController::IsFreeMoveRow(RoundEven(ty)) || !block.CanPlaceBlock(Vec3{tx, ty, 0})) {
+    selectedBlock.SetPosition(originPositionBlock);
+    return false;
+  }
+  booster.HideGrid(block);
+  booster.CompleteUsedBooster(static_cast<int>(BoosterType::CUSTOM_MOVE_BLOCK));
+  customPositionBooster = true;
+  return true;
+}
+
+void PlayingController::DropAtFingerCell() {
+  const float cx = static_cast<float>(RoundEven(selectedPositionBlock.x));
+  const float cy = static_cast<float>(RoundEven(selectedPositionBlock.y));
+  const BlockController& blocks = *BlockController::instance;
+  if (blocks.tutorial) {
+    // The lesson accepts only the column its hand shows.
+    const float column = blocks.Tutorial_step_2 ? 3 : 5;
+    selectedBlock.SetPosition(cx == column ? Vec3{column, cy, 0} : originPositionBlock);
+  } else {
+    selectedBlock.SetPosition(Vec3{cx, cy, 0});
+  }
+  UpdateAllGridInGame(0.01f);
 }
 
 // The held block was destroyed (or began to be) under the finger: the drag ends there, with its ghost, guide
@@ -448,75 +468,35 @@ void PlayingController::ResetSelectedBlock() {
 // ---- Fall and clear ----
 
 void PlayingController::BlockFall() {
-  blockFallInBoard = false;
-  auto rowFree = [this](int row, int x, int width) {
-    for (int column = x; column < x + width; ++column) {
-      if (column < 0 || column >= gridWidth || gridInGame[row].gridList[column].IsOccupied()) return false;
-    }
-    return true;
-  };
-  for (int i = 0; i < gridHeight; ++i) {
-    for (const SceneObject& object : GetListObjPositionY(i)) {
-      BlockObj& b = BlockOf(object);
-      const int y0 = b.GetIntPositionY();
-      if (y0 <= 0) continue;
-      const int x = b.GetIntPositionX();
-      int drop = 0;
-      while (drop < y0 && rowFree(y0 - drop - 1, x, b.blockType)) ++drop;
-      if (drop == 0) continue;
-      blockFallInBoard = true;
-      b.currentY = y0 - drop;
-      if (b.IsDestroy) continue;
-      b.UpdateBoxObjBoard(x, x, y0, y0 - drop);
-      Tween::MoveY(object, static_cast<float>(y0 - drop), kFallSeconds).SetEase(anicurve);
-    }
+  BoardSnapshot board(gridInGame, gridWidth, gridHeight);
+  const std::vector<BoardRules::Fall> falls = board.rules().PlanFall();
+  blockFallInBoard = !falls.empty();
+  for (const BoardRules::Fall& fall : falls) {
+    BlockObj& b = board.BlockAt(fall.block);
+    b.currentY = fall.toRow;
+    if (b.IsDestroy) continue;
+    const int x = b.GetIntPositionX();
+    b.UpdateBoxObjBoard(x, x, fall.fromRow, fall.toRow);
+    Tween::MoveY(b.gameObject(), static_cast<float>(fall.toRow), kFallSeconds).SetEase(anicurve);
   }
 }
 
 void PlayingController::DeleteLine() {
   BoosterController& booster = *BoosterController::instance;
   waitTimeNextLine = 0;
-  std::vector<SceneObject> removal;
-  int row = -1;
-  if (booster.boosterType == BoosterType::ONE_ROW_DESTROY && (row = booster.RowPosition()) >= 0) {
-    removal = BlockController::instance->GetListObjPositionY(row);
-    booster.EffectOneRowDestroy(Vec3{-5, static_cast<float>(row), 0});
-    for (const SceneObject& object : removal) BlockOf(object).boosterType = BoosterType::ONE_ROW_DESTROY;
-    booster.CompleteUsedBooster(2);
-  } else if (booster.boosterType == BoosterType::ONE_BLOCK_DESTROY) {
-    if (booster.destroyObj) {
-      removal.push_back(booster.destroyObj);
-      BlockOf(booster.destroyObj).boosterType = BoosterType::ONE_BLOCK_DESTROY;
-      booster.EffectOneBlockDestroy(booster.destroyObj.position());
-      booster.CompleteUsedBooster(1);
-    }
-  } else {
-    for (int r = 0; r < gridHeight; ++r) {
-      const auto& cells = gridInGame[r].gridList;
-      if (!std::all_of(cells.begin(), cells.end(), [](const GridCell& cell) { return cell.IsOccupied(); })) continue;
-      for (const GridCell& cell : cells) {
-        const SceneObject object = cell.Block()->gameObject();
-        if (std::find(removal.begin(), removal.end(), object) != removal.end()) continue;
-        BlockObj& b = BlockOf(object);
-        if (b.BlockSpecial) {
-          for (const SceneObject& taken : b.GetBlockAround()) removal.push_back(taken);
-        } else {
-          removal.push_back(object);
-        }
-      }
-      ++comboBlockLine;
-      if (comboBlockLine > 1) ComboTextEffect::instance->ShowCombo(r, comboBlockLine);
-    }
-  }
+  BoardSnapshot board(gridInGame, gridWidth, gridHeight);
+  const PendingBoosterAction action = booster.TakePendingAction();
+  const std::vector<int> removal = action.type == BoosterType::NONE ? FullRowRemoval(board) : BoosterRemoval(board, action);
   booster.SetBoosterType(BoosterType::NONE);
 
   destroyLineInBoard = !removal.empty();
   int points = 0;
-  const int multiplier = comboBlockLine > 1 ? comboBlockLine : 1;
-  for (const SceneObject& object : removal) {
-    BlockObj& e = BlockOf(object);
+  const int multiplier = BoardRules::ComboMultiplier(comboBlockLine);
+  for (int index : removal) {
+    BlockObj& e = board.BlockAt(index);
     waitTimeNextLine = std::max(waitTimeNextLine, e.WaitTimeNextLine());
-    if (e.hasBlockChain) {
+    const BoardRules::Taken taken = board.rules().Take(index, multiplier);
+    if (taken.unlocked) {
       e.UnlockChain();
     } else {
       e.ClearBoxBlock();
@@ -524,7 +504,7 @@ void PlayingController::DeleteLine() {
       FadeOut(e);
     }
     SoundController::instance->BlockBroken();
-    points += e.blockType * multiplier;
+    points += taken.points;
   }
   if (!removal.empty()) {
     prevComboScore = comboBlockLine;
@@ -533,20 +513,50 @@ void PlayingController::DeleteLine() {
       ComboTextEffect::instance->ShowScore(points);
       UpdateScore(points);
     }
+    AdvanceLessonAfterClear();
   }
+}
 
-  BlockController& blocks = *BlockController::instance;
-  if (blocks.tutorial && !removal.empty()) {
-    if (blocks.Tutorial_step_2) {
-      blocks.tutorial = false;
-      blocks.Tutorial_step_2 = false;
-      blocks.FinishTutorial();
-    } else {
-      blocks.Tutorial_step_2 = true;
-      tutorialStep2 = true;
-    }
-    TutorialManager::instance->Reset();
+// The full rows as the rules take them; each cleared row adds to the combo.
+std::vector<int> PlayingController::FullRowRemoval(BoardSnapshot& board) {
+  const BoardRules::Removal removal = board.rules().FullRows();
+  for (const BoardRules::Blast& blast : removal.blasts) board.BlockAt(blast.special).blocksSpecial = board.Objects(blast.taken);
+  for (int row : removal.fullRows) {
+    ++comboBlockLine;
+    if (comboBlockLine > 1) ComboTextEffect::instance->ShowCombo(row, comboBlockLine);
   }
+  return removal.entries;
+}
+
+// What the armed hammer or sword takes, each block marked so its break waits for the booster's effect.
+std::vector<int> PlayingController::BoosterRemoval(BoardSnapshot& board, const PendingBoosterAction& action) {
+  std::vector<int> removal;
+  if (action.type == BoosterType::ONE_ROW_DESTROY) {
+    for (const SceneObject& object : BlockController::instance->GetListObjPositionY(action.row)) {
+      removal.push_back(board.IndexOf(object.GetComponent<BlockObj>()));
+    }
+  } else if (action.block) {
+    removal.push_back(board.IndexOf(action.block.GetComponent<BlockObj>()));
+  }
+  for (int index : removal) board.BlockAt(index).boosterType = action.type;
+  if (action.type == BoosterType::ONE_ROW_DESTROY || action.block) {
+    BoosterController::instance->ReportHit(action, action.block ? action.block.position() : Vec3{});
+  }
+  return removal;
+}
+
+void PlayingController::AdvanceLessonAfterClear() {
+  BlockController& blocks = *BlockController::instance;
+  if (!blocks.tutorial) return;
+  if (blocks.Tutorial_step_2) {
+    blocks.tutorial = false;
+    blocks.Tutorial_step_2 = false;
+    blocks.FinishTutorial();
+  } else {
+    blocks.Tutorial_step_2 = true;
+    tutorialStep2 = true;
+  }
+  TutorialManager::instance->Reset();
 }
 
 // ---- Score ----

@@ -15,6 +15,8 @@
 #include "ui/i_set_up_when_play.h"
 
 class BlockObj;
+class BoardSnapshot;
+struct PendingBoosterAction;
 
 // The game controller: owns the occupancy grid and the line list, reads the player's drag, runs the board
 // routine after every move (fall, clear, rise, end of turn) and keeps the score and the game bookkeeping.
@@ -116,6 +118,30 @@ class PlayingController : public Component<PlayingController>, public ISetUpWhen
   bool BoardWorkUnderWay() const;
 
  private:
+  // What the board routine does after a fall: wait for it to land, hand the player the board, or raise
+  // `refill` rows one by one.
+  struct AfterFall {
+    bool settle = false;
+    bool play = false;
+    int refill = 0;
+  };
+  AfterFall FallAndDecide();
+  AfterFall EndTurn();
+
+  void PressBoard(Vec3 p);
+  void HandBlockToBooster(SceneObject block);
+  void BeginDrag(BlockObj& block);
+  void ShowShadow();
+  void ShowMoveGuide(const BlockObj& block);
+  void FollowFinger(Vec3 p);
+  void ReleaseBlock();
+  bool PlaceFreeMove();
+  void DropAtFingerCell();
+
+  std::vector<int> FullRowRemoval(BoardSnapshot& board);
+  std::vector<int> BoosterRemoval(BoardSnapshot& board, const PendingBoosterAction& action);
+  void AdvanceLessonAfterClear();
+
   void ResetScore();
   void ShowScoreLabels();
   static int BestScoreOfCurrentBoard();

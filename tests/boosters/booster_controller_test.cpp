@@ -193,12 +193,12 @@ TEST_F(BoosterControllerTest, DisarmingClearsTheTargetHidesTheOverlayAndRestores
   EXPECT_FLOAT_EQ(button.localScale().x, 1.12f);
   EXPECT_TRUE(button.Find("OutLine").activeSelf());
   booster().SetBoosterType(BoosterType::ONE_BLOCK_DESTROY);
-  booster().destroyObj = game.controller().gridInGame[0].gridList[0].Block()->gameObject();
+  booster().ArmPendingAction(game.controller().gridInGame[0].gridList[0].Block()->gameObject());
 
   booster().SetBoosterType(BoosterType::NONE);
   game.RunSeconds(0.3);
 
-  EXPECT_EQ(booster().destroyObj, nullptr);
+  EXPECT_EQ(booster().PendingBlock(), nullptr);
   EXPECT_FALSE(booster().boardBoosterSelectedBlock.activeSelf());
   EXPECT_FLOAT_EQ(button.localScale().x, 1);
   EXPECT_FLOAT_EQ(button.localScale().y, 1);

@@ -94,7 +94,7 @@ TEST_F(BoosterClearTest, HammerRemovesOnlyItsTargetAndLeavesTheCombo) {
   game.SetUpBoard({"<=><=><>"});
   const int stock = Stock(BoosterType::ONE_BLOCK_DESTROY);
   booster().SetBoosterType(BoosterType::ONE_BLOCK_DESTROY);
-  booster().destroyObj = BlockAt(0, 3)->gameObject();
+  booster().ArmPendingAction(BlockAt(0, 3)->gameObject());
 
   game.controller().DeleteLine();
 
@@ -104,14 +104,14 @@ TEST_F(BoosterClearTest, HammerRemovesOnlyItsTargetAndLeavesTheCombo) {
   EXPECT_FLOAT_EQ(game.controller().waitTimeNextLine, 0.7f);
   EXPECT_EQ(Stock(BoosterType::ONE_BLOCK_DESTROY), stock - 1);
   EXPECT_EQ(booster().boosterType, BoosterType::NONE);
-  EXPECT_EQ(booster().destroyObj, nullptr);
+  EXPECT_EQ(booster().PendingBlock(), nullptr);
   EXPECT_FLOAT_EQ(booster().hammerObj.position().x, 3.5f);
 }
 
 TEST_F(BoosterClearTest, HammerOnAChainedBlockOnlyUnlocksIt) {
   game.SetUpBoard({"<=>[~].o"});
   booster().SetBoosterType(BoosterType::ONE_BLOCK_DESTROY);
-  booster().destroyObj = BlockAt(0, 3)->gameObject();
+  booster().ArmPendingAction(BlockAt(0, 3)->gameObject());
 
   game.controller().DeleteLine();
 

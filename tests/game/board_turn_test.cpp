@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay_board.h"
+#include "game/board_turn.h"
 
 namespace {
 
@@ -16,15 +16,16 @@ std::vector<std::string> Full(std::vector<std::string> rows) {
   return rows;
 }
 
-int BlockAt(const AutoplayBoard& board, int x, int row) {
-  for (std::size_t i = 0; i < board.blocks().size(); ++i) {
-    if (board.blocks()[i].x == x && board.blocks()[i].row == row) return static_cast<int>(i);
+int BlockAt(const BoardTurn& board, int x, int row) {
+  const std::vector<BoardBlock>& blocks = board.rules().blocks();
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    if (blocks[i].x == x && blocks[i].row == row) return static_cast<int>(i);
   }
   ADD_FAILURE() << "no block at (" << x << "," << row << ")";
   return 0;
 }
 
-TEST(AutoplayBoardTest, TurnsPlayAsTheGameRulesSay) {
+TEST(BoardTurnTest, TurnsPlayAsTheBoardRoutinePlaysThem) {
   enum class Action { Slide, Hammer, Sword, Sweep };
   struct Case {
     const char* name;
@@ -74,8 +75,8 @@ TEST(AutoplayBoardTest, TurnsPlayAsTheGameRulesSay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    AutoplayBoard board(kWidth, kHeight, c.picture, c.combo);
-    AutoplayBoard::Turn turn;
+    BoardTurn board(kWidth, kHeight, c.picture, c.combo);
+    BoardTurn::Result turn;
     switch (c.action) {
       case Action::Slide:
         turn = board.PlaySlide({BlockAt(board, c.x, c.row), c.target}, c.previews);
@@ -90,7 +91,7 @@ TEST(AutoplayBoardTest, TurnsPlayAsTheGameRulesSay) {
         board.SecondChanceSweep(c.target);
         break;
     }
-    EXPECT_EQ(board.Picture(), Full(c.expected));
+    EXPECT_EQ(board.rules().Picture(), Full(c.expected));
     EXPECT_EQ(turn.counts.points, c.points);
     EXPECT_EQ(board.combo(), c.comboAfter);
     EXPECT_EQ(turn.counts.rowsCleared, c.rowsCleared);
@@ -101,20 +102,22 @@ TEST(AutoplayBoardTest, TurnsPlayAsTheGameRulesSay) {
   }
 }
 
-TEST(AutoplayBoardTest, ARefillWithoutItsRowIsReported) {
-  AutoplayBoard board(kWidth, kHeight, {"..o.....", "<=>.<==>"}, 0);
-  const AutoplayBoard::Turn turn = board.PlaySlide({BlockAt(board, 2, 1), 3}, {"<>.<>..."});
+TEST(BoardTurnTest, ARefillWithoutItsRowIsReported) {
+  BoardTurn board(kWidth, kHeight, {"..o.....", "<=>.<==>"}, 0);
+  const BoardTurn::Result turn = board.PlaySlide({BlockAt(board, 2, 1), 3}, {"<>.<>..."});
   EXPECT_TRUE(turn.previewMissing);
 }
 
-TEST(AutoplayBoardTest, SlidesGoThroughFreeCellsOnlyAndNeverMoveChains) {
-  AutoplayBoard open(kWidth, kHeight, {"...<>..."}, 0);
+TEST(BoardTurnTest, SlidesGoThroughFreeCellsOnlyAndNeverMoveChains) {
+  const BoardRules open = BoardRules::FromPicture(kWidth, kHeight, {"...<>..."});
   std::vector<int> columns;
-  for (const AutoplayBoard::Slide& slide : open.Slides()) columns.push_back(slide.toX);
+  for (const BoardRules::Slide& slide : open.Slides()) columns.push_back(slide.toX);
   EXPECT_EQ(columns, (std::vector<int>{0, 1, 2, 4, 5, 6}));
 
-  AutoplayBoard boxed(kWidth, kHeight, {"<>o<=>#."}, 0);
+  const BoardRules boxed = BoardRules::FromPicture(kWidth, kHeight, {"<>o<=>#."});
   EXPECT_TRUE(boxed.Slides().empty());
+  EXPECT_FALSE(boxed.AnyBlockCanMove());
+  EXPECT_TRUE(open.AnyBlockCanMove());
 }
 
 }  // namespace

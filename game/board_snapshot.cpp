@@ -1,0 +1,49 @@
+#include "game/board_snapshot.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "game/block_obj.h"
+#include "game/playing_controller.h"
+
+BoardSnapshot::BoardSnapshot(const std::vector<GridList>& grid, int width, int height) : rules_(width, height) {
+  int last = BoardRules::kNone;
+  for (int row = 0; row < static_cast<int>(grid.size()) && row < height; ++row) {
+    const std::vector<GridCell>& cells = grid[static_cast<std::size_t>(row)].gridList;
+    for (int column = 0; column < static_cast<int>(cells.size()) && column < width; ++column) {
+      const Ref<BlockObj> owner = cells[static_cast<std::size_t>(column)].Block();
+      if (!owner) continue;
+      // Neighbouring cells mostly share their owner.
+      if (last == BoardRules::kNone || blocks_[static_cast<std::size_t>(last)] != owner) last = IndexOf(owner);
+      rules_.SetOwner(row, column, last);
+    }
+  }
+}
+
+BoardSnapshot::BoardSnapshot()
+    : BoardSnapshot(PlayingController::instance->gridInGame, PlayingController::gridWidth,
+                    PlayingController::gridHeight) {}
+
+int BoardSnapshot::IndexOf(const Ref<BlockObj>& block) {
+  assert(block && "a live block");
+  const auto found = std::find(blocks_.begin(), blocks_.end(), block);
+  if (found != blocks_.end()) return static_cast<int>(found - blocks_.begin());
+  blocks_.push_back(block);
+  return rules_.AddBlockAlone(Describe(*block));
+}
+
+BoardBlock BoardSnapshot::Describe(const BlockObj& block) {
+  return BoardBlock{block.GetIntPositionX(), block.GetIntPositionY(), block.blockType,
+                    block.hasBlockChain,     block.BlockSpecial,       block.IsDestroy};
+}
+
+BlockObj& BoardSnapshot::BlockAt(int index) const { return *blocks_[static_cast<std::size_t>(index)]; }
+
+SceneObject BoardSnapshot::ObjectAt(int index) const { return blocks_[static_cast<std::size_t>(index)]->gameObject(); }
+
+std::vector<SceneObject> BoardSnapshot::Objects(const std::vector<int>& indices) const {
+  std::vector<SceneObject> objects;
+  objects.reserve(indices.size());
+  for (int index : indices) objects.push_back(ObjectAt(index));
+  return objects;
+}
