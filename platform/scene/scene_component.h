@@ -42,7 +42,8 @@ constexpr unsigned FrameHooksOf() {
 
 }  // namespace scene_detail
 
-// A script attached to a scene object. The engine calls the hooks below; see DESIGN.md for the frame order.
+// A script attached to a scene object. The engine calls the hooks below in the frame's order (README.md,
+// "How it fits together").
 class SceneComponent {
  public:
   SceneComponent() = default;
