@@ -50,6 +50,8 @@ fi
 apt_dir="$cache/apt"
 mkdir -p "$apt_dir/sources.list.d" "$apt_dir/preferences.d" "$apt_dir/lists/partial" "$apt_dir/archives/partial"
 for sources in /etc/apt/sources.list.d/*.sources; do
+  # A system set up with the one-line format only (debootstrap's sources.list) has no such file.
+  [[ -e "$sources" ]] || continue
   sed -e 's/^Types:.*/Types: deb-src/' "$sources" >"$apt_dir/sources.list.d/$(basename "$sources")"
 done
 if compgen -G '/etc/apt/sources.list.d/*.list' >/dev/null || [[ -s /etc/apt/sources.list ]]; then
