@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay_policy.h"
+#include "app/autoplay/autoplay_policy.h"
 
 struct AutoplaySettings {
   bool large = false;

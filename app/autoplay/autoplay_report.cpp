@@ -1,4 +1,4 @@
-#include "app/autoplay_report.h"
+#include "app/autoplay/autoplay_report.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <map>
 
-#include "app/autoplay_svg.h"
+#include "app/autoplay/autoplay_svg.h"
 
 namespace autoplay_report {
 

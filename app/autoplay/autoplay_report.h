@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/autoplay_game.h"
+#include "app/autoplay/autoplay_game.h"
 
 // The balancing report of many games: report.json (every game, and a summary per board and policy), SVG
 // plots of scores, game lengths, combos and score over turns, and report.html showing them with the table.

@@ -1,4 +1,4 @@
-#include "app/autoplay_runner.h"
+#include "app/autoplay/autoplay_runner.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -11,7 +11,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "app/autoplay_report.h"
+#include "app/autoplay/autoplay_report.h"
 #include "platform/core/log.h"
 
 namespace {
