@@ -12,7 +12,6 @@
 // plots of scores, game lengths, combos and score over turns, and report.html showing them with the table.
 namespace autoplay_report {
 
-nlohmann::ordered_json GameJson(const AutoplayRecord& record);
 // The summary rows, one per board and policy in the order they first occur.
 nlohmann::ordered_json Summary(const std::vector<AutoplayRecord>& records);
 nlohmann::ordered_json ReportJson(const std::vector<AutoplayRecord>& records);
