@@ -6,8 +6,8 @@
 
 #include "app/ad_overlay.h"
 #include "app/asset_paths.h"
-#include "app/game_scene.h"
-#include "app/sim_runner.h"
+#include "app/authoring/game_scene.h"
+#include "app/runner/sim_runner.h"
 #include "platform/core/log.h"
 #include "platform/core/random_source.h"
 #include "platform/device/asset_store.h"

@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "app/game_scene.h"
+#include "app/authoring/game_scene.h"
 #include "platform/device/device.h"
 #include "platform/scene/engine_services.h"
 #include "platform/scene/scene.h"

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "app/asset_paths.h"
-#include "app/autoplay_runner.h"
+#include "app/autoplay/autoplay_runner.h"
 #if SHIFTSTACK_DESKTOP
 #include "app/desktop_app.h"
 #include "app/play_options.h"
 #endif
-#include "app/sim_options.h"
-#include "app/sim_runner.h"
+#include "app/runner/sim_options.h"
+#include "app/runner/sim_runner.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "app/ad_overlay.h"
-#include "app/game_report.h"
-#include "app/screen_controls.h"
+#include "app/runner/game_report.h"
+#include "app/runner/screen_controls.h"
 #include "platform/device/device.h"
 #include "platform/graphics/camera.h"
 #include "platform/gui/button.h"

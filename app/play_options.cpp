@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/command_line.h"
+#include "app/runner/command_line.h"
 #include "platform/core/number_chars.h"
 
 namespace {

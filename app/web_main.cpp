@@ -12,7 +12,7 @@
 
 #include "app/ad_overlay.h"
 #include "app/asset_paths.h"
-#include "app/game_scene.h"
+#include "app/authoring/game_scene.h"
 #include "app/page_trace.h"
 #include "platform/core/log.h"
 #include "platform/core/random_source.h"

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "app/autoplay_game.h"
+#include "app/autoplay/autoplay_game.h"
 #include "platform/core/log.h"
 #include "tests/kit/test_services.h"
 

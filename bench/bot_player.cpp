@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/screen_controls.h"
+#include "app/runner/screen_controls.h"
 #include "game/block_controller.h"
 #include "game/block_obj.h"
 #include "game/playing_controller.h"

@@ -202,7 +202,7 @@ PlayingController::AfterFall PlayingController::EndTurn() {
 }
 
 void PlayingController::ResetManualUpdate() {
-  if (routineUpdate) StopRoutine(routineUpdate);
+  StopRoutineAndClear(routineUpdate);
   routineUpdate = StartRoutine(ManualUpdate());
 }
 
@@ -759,13 +759,11 @@ void PlayingController::CallOffMenuCleanUp() {
 }
 
 void PlayingController::CancelPendingMenuCleanUp() {
-  if (pendingMenuCleanUp_) StopRoutine(pendingMenuCleanUp_);
-  pendingMenuCleanUp_ = {};
+  StopRoutineAndClear(pendingMenuCleanUp_);
 }
 
 void PlayingController::StopBoardWork() {
-  if (routineUpdate) StopRoutine(routineUpdate);
-  routineUpdate = {};
+  StopRoutineAndClear(routineUpdate);
   StopOpeningRows();
 }
 
@@ -802,13 +800,11 @@ FrameRoutine PlayingController::ShowGameOverPopUpLater() {
 }
 
 void PlayingController::CancelPendingGameOverPopup() {
-  if (pendingGameOverPopup_) StopRoutine(pendingGameOverPopup_);
-  pendingGameOverPopup_ = {};
+  StopRoutineAndClear(pendingGameOverPopup_);
 }
 
 void PlayingController::CancelPendingTimeStop() {
-  if (pendingTimeStop_) StopRoutine(pendingTimeStop_);
-  pendingTimeStop_ = {};
+  StopRoutineAndClear(pendingTimeStop_);
 }
 
 void PlayingController::StartSweep(float waitTime, int limit, bool useEffect) {
@@ -819,8 +815,7 @@ void PlayingController::StartSweep(float waitTime, int limit, bool useEffect) {
 }
 
 void PlayingController::StopOpeningRows() {
-  if (openingRows_) StopRoutine(openingRows_);
-  openingRows_ = {};
+  StopRoutineAndClear(openingRows_);
 }
 
 float PlayingController::game_play_time() const {

@@ -31,14 +31,13 @@ void SecondChance::Update() {
 void SecondChance::Show() {
   isUpdate = false;
   ShowTime(timeSecondChance, 1);
-  if (countDown_) StopRoutine(countDown_);
+  StopRoutineAndClear(countDown_);
   countDown_ = StartRoutine(CountDown());
 }
 
 void SecondChance::OnEventReset() {
   // Stopping also drops a count that has not begun yet, so it cannot start behind a closed popup.
-  if (countDown_) StopRoutine(countDown_);
-  countDown_ = {};
+  StopRoutineAndClear(countDown_);
   isUpdate = false;
   duration = timeSecondChance;
   ShowTime(timeSecondChance, 1);

@@ -38,6 +38,11 @@ RoutineHandle SceneComponent::StartRoutine(FrameRoutine routine) {
 
 void SceneComponent::StopRoutine(RoutineHandle handle) { Engine::Current().routines().Stop(handle); }
 
+void SceneComponent::StopRoutineAndClear(RoutineHandle& handle) {
+  if (handle) StopRoutine(handle);
+  handle = {};
+}
+
 void SceneComponent::StopAllRoutines() { Engine::Current().routines().StopOwnedBy(id_); }
 
 std::unique_ptr<SceneComponent> SceneComponent::CloneComponent() const {

@@ -64,6 +64,9 @@ class SceneComponent {
   // On an inactive object nothing starts (a warning is logged) and the handle is none.
   RoutineHandle StartRoutine(FrameRoutine routine);
   void StopRoutine(RoutineHandle handle);
+  // For a field that keeps a routine it may call off: stops the routine it names, if any, and leaves it
+  // none, so the field never names an old routine.
+  void StopRoutineAndClear(RoutineHandle& handle);
   void StopAllRoutines();
 
   // Hooks.

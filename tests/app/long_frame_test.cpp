@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "app/board_picture.h"
-#include "app/game_report.h"
 #include "app/headless_app.h"
-#include "app/screen_controls.h"
+#include "app/runner/board_picture.h"
+#include "app/runner/game_report.h"
+#include "app/runner/screen_controls.h"
 #include "platform/core/log.h"
 #include "platform/scene/engine.h"
 #include "platform/storage/prefs_store.h"

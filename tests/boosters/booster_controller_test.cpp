@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/board_picture.h"
+#include "app/runner/board_picture.h"
 #include "boosters/grid_effect.h"
 #include "game/block_obj.h"
 #include "game/playing_controller.h"

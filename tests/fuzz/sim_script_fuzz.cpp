@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/sim_options.h"
-#include "app/sim_runner.h"
+#include "app/runner/sim_options.h"
+#include "app/runner/sim_runner.h"
 #include "tests/kit/test_services.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/board_picture.h"
+#include "app/runner/board_picture.h"
 #include "boosters/booster_controller.h"
 #include "game/block_controller.h"
 #include "game/block_obj.h"

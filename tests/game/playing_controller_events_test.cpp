@@ -3,7 +3,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/game_scene.h"
+#include "app/authoring/game_scene.h"
 #include "game/playing_controller.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/engine.h"

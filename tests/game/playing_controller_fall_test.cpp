@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/board_picture.h"
+#include "app/runner/board_picture.h"
 #include "game/playing_controller.h"
 #include "tests/kit/game_fixture.h"
 

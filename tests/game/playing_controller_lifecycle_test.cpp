@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/board_picture.h"
+#include "app/runner/board_picture.h"
 #include "game/block_obj.h"
 #include "game/playing_controller.h"
 #include "platform/core/log.h"

@@ -3,7 +3,7 @@
 #include <cassert>
 #include <string>
 
-#include "app/block_templates.h"
+#include "app/authoring/block_templates.h"
 #include "boosters/booster_controller.h"
 #include "boosters/tutorial_manager.h"
 #include "game/block_controller.h"

@@ -2,8 +2,8 @@
 
 #include <cassert>
 
-#include "app/board_picture.h"
-#include "app/game_scene.h"
+#include "app/authoring/game_scene.h"
+#include "app/runner/board_picture.h"
 #include "boosters/booster_controller.h"
 #include "game/block_controller.h"
 #include "game/game_enums.h"

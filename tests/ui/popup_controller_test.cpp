@@ -8,7 +8,7 @@
 
 #include "ads/ad_manager.h"
 #include "ads/admob_manager.h"
-#include "app/board_picture.h"
+#include "app/runner/board_picture.h"
 #include "game/playing_controller.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"

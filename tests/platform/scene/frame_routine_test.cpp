@@ -20,6 +20,14 @@ namespace {
 
 class Host : public Component<Host> {};
 
+// Counts one tick a frame until it is stopped.
+FrameRoutine Ticking(int& ticks) {
+  for (;;) {
+    ++ticks;
+    co_await WaitForNextFrame{};
+  }
+}
+
 class FrameRoutineTest : public ::testing::Test {
  protected:
   FrameRoutineTest() {
@@ -186,14 +194,8 @@ TEST_F(FrameRoutineTest, StartOnAnInactiveObjectStartsNothing) {
 
 TEST_F(FrameRoutineTest, StopByHandleAndStopAll) {
   int ticks = 0;
-  auto ticking = [&]() -> FrameRoutine {
-    for (;;) {
-      ++ticks;
-      co_await WaitForNextFrame{};
-    }
-  };
-  RoutineHandle first = host->StartRoutine(ticking());
-  RoutineHandle second = host->StartRoutine(ticking());
+  RoutineHandle first = host->StartRoutine(Ticking(ticks));
+  RoutineHandle second = host->StartRoutine(Ticking(ticks));
   headless.Step();
   EXPECT_EQ(ticks, 4);
   host->StopRoutine(first);
@@ -204,6 +206,27 @@ TEST_F(FrameRoutineTest, StopByHandleAndStopAll) {
   EXPECT_EQ(ticks, 5);
   EXPECT_FALSE(headless.engine().routines().IsRunning(second));
   host->StopRoutine(first);  // stale handle: nothing happens
+}
+
+// Whether the handle names a running routine, one that has ended, or none, it is none afterwards, and only
+// the routine it named stops.
+TEST_F(FrameRoutineTest, StopRoutineAndClearStopsOnlyItsRoutineAndLeavesTheHandleNone) {
+  int ticks = 0;
+  auto oneFrame = []() -> FrameRoutine { co_await WaitForNextFrame{}; };
+  RoutineHandle running = host->StartRoutine(Ticking(ticks));
+  const RoutineHandle kept = host->StartRoutine(Ticking(ticks));
+  RoutineHandle ended = host->StartRoutine(oneFrame());
+  headless.Step();
+  ASSERT_TRUE(ended);
+  ASSERT_FALSE(headless.engine().routines().IsRunning(ended));
+  RoutineHandle none;
+  for (RoutineHandle* handle : {&running, &ended, &none}) host->StopRoutineAndClear(*handle);
+  EXPECT_FALSE(running);
+  EXPECT_FALSE(ended);
+  EXPECT_FALSE(none);
+  headless.Step(2);
+  EXPECT_EQ(ticks, 6);  // both twice before the stop, then the kept one twice more
+  EXPECT_TRUE(headless.engine().routines().IsRunning(kept));
 }
 
 TEST_F(FrameRoutineTest, RoutineMayStopItselfWhileRunning) {

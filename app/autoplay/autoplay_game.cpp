@@ -1,8 +1,8 @@
-#include "app/autoplay_game.h"
+#include "app/autoplay/autoplay_game.h"
 
-#include "app/board_picture.h"
 #include "app/headless_app.h"
-#include "app/screen_controls.h"
+#include "app/runner/board_picture.h"
+#include "app/runner/screen_controls.h"
 #include "boosters/booster_controller.h"
 #include "game/playing_controller.h"
 #include "platform/storage/prefs_store.h"

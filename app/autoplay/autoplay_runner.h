@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay_game.h"
+#include "app/autoplay/autoplay_game.h"
 
 // `shiftstack autoplay`: whole games played by a bot on the real game, headless, spread over processes.
 struct AutoplayOptions {

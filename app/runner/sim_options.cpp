@@ -1,9 +1,9 @@
-#include "app/sim_options.h"
+#include "app/runner/sim_options.h"
 
 #include <charconv>
 #include <cstdio>
 
-#include "app/command_line.h"
+#include "app/runner/command_line.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/sim_options.h"
-#include "app/sim_runner.h"
+#include "app/runner/sim_options.h"
+#include "app/runner/sim_runner.h"
 #include "tests/kit/test_services.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "app/screens_content.h"
+#include "app/authoring/screens_content.h"
 
 #include <string>
 
-#include "app/authoring.h"
+#include "app/authoring/authoring.h"
 #include "boosters/make_board_level.h"
 #include "boosters/tutorial_manager.h"
 #include "game/playing_controller.h"

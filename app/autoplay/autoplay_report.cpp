@@ -1,4 +1,4 @@
-#include "app/autoplay_report.h"
+#include "app/autoplay/autoplay_report.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <map>
 
-#include "app/autoplay_svg.h"
+#include "app/autoplay/autoplay_svg.h"
 
 namespace autoplay_report {
 
@@ -116,25 +116,16 @@ std::string Html(const Json& summary, const std::vector<Group>& groups, const st
   return html + "</body>\n</html>\n";
 }
 
-}  // namespace
-
+// A game as the report lists it: minutes to the hundredth, and the score over turns left to the plots.
 Json GameJson(const AutoplayRecord& record) {
-  Json game;
-  game["board"] = record.board;
-  game["seed"] = record.seed;
-  game["policy"] = record.policy;
-  game["score"] = record.score;
-  game["turns"] = record.turns;
+  Json game = record;
   game["minutes"] = Round2(record.minutes);
-  game["maxCombo"] = record.maxCombo;
-  game["rowsCleared"] = record.rowsCleared;
-  game["chainsUnlocked"] = record.chainsUnlocked;
-  game["specialBlasts"] = record.specialBlasts;
-  game["boostersUsed"] = record.boostersUsed;
-  game["secondChances"] = record.secondChances;
-  game["ending"] = record.ending;
+  game.erase("scoreByTurn");
+  game.erase("frames");
   return game;
 }
+
+}  // namespace
 
 Json Summary(const std::vector<AutoplayRecord>& records) {
   Json summary = Json::array();

@@ -1,4 +1,4 @@
-#include "app/screen_controls.h"
+#include "app/runner/screen_controls.h"
 
 #include <gtest/gtest.h>
 

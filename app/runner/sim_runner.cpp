@@ -1,4 +1,4 @@
-#include "app/sim_runner.h"
+#include "app/runner/sim_runner.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "analytics/game_analytics.h"
-#include "app/board_picture.h"
-#include "app/game_report.h"
 #include "app/headless_app.h"
-#include "app/screen_controls.h"
+#include "app/runner/board_picture.h"
+#include "app/runner/game_report.h"
+#include "app/runner/screen_controls.h"
 #include "game/playing_controller.h"
 #include "platform/audio/audio_log.h"
 #include "platform/core/log.h"

@@ -1,4 +1,4 @@
-#include "app/authoring.h"
+#include "app/authoring/authoring.h"
 
 #include "platform/graphics/sprite_renderer.h"
 #include "platform/gui/rect_transform.h"

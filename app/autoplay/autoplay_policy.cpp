@@ -1,4 +1,4 @@
-#include "app/autoplay_policy.h"
+#include "app/autoplay/autoplay_policy.h"
 
 #include <tuple>
 

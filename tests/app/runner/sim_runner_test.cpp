@@ -4,8 +4,8 @@
 #include <string>
 
 #include "analytics/game_analytics.h"
-#include "app/sim_options.h"
-#include "app/sim_runner.h"
+#include "app/runner/sim_options.h"
+#include "app/runner/sim_runner.h"
 #include "platform/core/log.h"
 #include "tests/kit/test_services.h"
 

@@ -1,8 +1,8 @@
-#include "app/booster_content.h"
+#include "app/authoring/booster_content.h"
 
 #include <string>
 
-#include "app/authoring.h"
+#include "app/authoring/authoring.h"
 #include "boosters/booster_controller.h"
 #include "boosters/grid_effect.h"
 #include "boosters/make_board_level.h"

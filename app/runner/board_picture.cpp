@@ -1,4 +1,4 @@
-#include "app/board_picture.h"
+#include "app/runner/board_picture.h"
 
 #include <cassert>
 #include <cmath>

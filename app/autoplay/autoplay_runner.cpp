@@ -1,4 +1,4 @@
-#include "app/autoplay_runner.h"
+#include "app/autoplay/autoplay_runner.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -11,7 +11,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "app/autoplay_report.h"
+#include "app/autoplay/autoplay_report.h"
 #include "platform/core/log.h"
 
 namespace {
@@ -43,33 +43,15 @@ std::vector<Work> WorkList(const AutoplayOptions& options) {
 }
 
 Json OutcomeJson(std::size_t index, const AutoplayOutcome& outcome) {
-  Json line = autoplay_report::GameJson(outcome.record);
+  Json line = outcome.record;
   line["index"] = index;
-  line["scoreByTurn"] = outcome.record.scoreByTurn;
-  line["frames"] = outcome.record.frames;
-  line["minutesExact"] = outcome.record.minutes;
   if (outcome.disagreement) line["disagreement"] = outcome.disagreement->Describe();
   return line;
 }
 
 AutoplayOutcome OutcomeOf(const Json& line) {
   AutoplayOutcome outcome;
-  AutoplayRecord& r = outcome.record;
-  r.board = line["board"];
-  r.seed = line["seed"];
-  r.policy = line["policy"];
-  r.score = line["score"];
-  r.turns = line["turns"];
-  r.minutes = line["minutesExact"];
-  r.maxCombo = line["maxCombo"];
-  r.rowsCleared = line["rowsCleared"];
-  r.chainsUnlocked = line["chainsUnlocked"];
-  r.specialBlasts = line["specialBlasts"];
-  r.boostersUsed = line["boostersUsed"];
-  r.secondChances = line["secondChances"];
-  r.ending = line["ending"];
-  r.scoreByTurn = line["scoreByTurn"].get<std::vector<int>>();
-  r.frames = line["frames"];
+  outcome.record = line.get<AutoplayRecord>();
   if (line.contains("disagreement")) {
     AutoplayDisagreement disagreement;
     disagreement.what = line["disagreement"];

@@ -6,13 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/autoplay_game.h"
+#include "app/autoplay/autoplay_game.h"
 
 // The balancing report of many games: report.json (every game, and a summary per board and policy), SVG
 // plots of scores, game lengths, combos and score over turns, and report.html showing them with the table.
 namespace autoplay_report {
 
-nlohmann::ordered_json GameJson(const AutoplayRecord& record);
 // The summary rows, one per board and policy in the order they first occur.
 nlohmann::ordered_json Summary(const std::vector<AutoplayRecord>& records);
 nlohmann::ordered_json ReportJson(const std::vector<AutoplayRecord>& records);

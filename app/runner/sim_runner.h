@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/sim_options.h"
+#include "app/runner/sim_options.h"
 
 class FrameBackend;
 class HeadlessApp;

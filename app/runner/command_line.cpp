@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "app/runner/command_line.h"
 
 std::optional<std::string> OptionValue(const std::vector<std::string>& args, std::size_t& at, std::string& error) {
   if (at + 1 >= args.size()) {

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay_policy.h"
+#include "app/autoplay/autoplay_policy.h"
+#include "app/autoplay/autoplay_record.h"
 
 struct AutoplaySettings {
   bool large = false;
@@ -16,26 +17,6 @@ struct AutoplaySettings {
   // A game still going after this many turns is ended by the bot.
   int maxTurns = 5000;
   std::filesystem::path assetRoot;
-};
-
-struct AutoplayRecord {
-  std::string board;
-  std::uint32_t seed = 0;
-  std::string policy;
-  int score = 0;
-  int turns = 0;
-  double minutes = 0;
-  int maxCombo = 0;
-  int rowsCleared = 0;
-  int chainsUnlocked = 0;
-  int specialBlasts = 0;
-  int boostersUsed = 0;
-  int secondChances = 0;
-  // "gameOver", or why the bot stopped first: "stuck" (nothing can move, no booster left) or "turnLimit".
-  std::string ending = "gameOver";
-  // The score the game showed after each turn.
-  std::vector<int> scoreByTurn;
-  long frames = 0;
 };
 
 // The first turn after which the game showed something other than the bot's board model predicted, or

@@ -1,4 +1,4 @@
-#include "app/block_templates.h"
+#include "app/authoring/block_templates.h"
 
 #include <string>
 #include <vector>

@@ -1,12 +1,12 @@
-#include "app/game_scene.h"
+#include "app/authoring/game_scene.h"
 
 #include <string>
 #include <vector>
 
-#include "app/authoring.h"
-#include "app/block_templates.h"
-#include "app/booster_content.h"
-#include "app/screens_content.h"
+#include "app/authoring/authoring.h"
+#include "app/authoring/block_templates.h"
+#include "app/authoring/booster_content.h"
+#include "app/authoring/screens_content.h"
 #include "boosters/grid_effect.h"
 #include "boosters/make_board_level.h"
 #include "boosters/tutorial_manager.h"

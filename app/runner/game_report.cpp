@@ -1,6 +1,6 @@
-#include "app/game_report.h"
+#include "app/runner/game_report.h"
 
-#include "app/board_picture.h"
+#include "app/runner/board_picture.h"
 #include "boosters/booster_controller.h"
 #include "game/playing_controller.h"
 #include "ui/popup_controller.h"

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/autoplay_report.h"
-#include "app/autoplay_runner.h"
+#include "app/autoplay/autoplay_report.h"
+#include "app/autoplay/autoplay_runner.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/kit/test_services.h"
 

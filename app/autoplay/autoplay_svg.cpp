@@ -1,4 +1,4 @@
-#include "app/autoplay_svg.h"
+#include "app/autoplay/autoplay_svg.h"
 
 #include <algorithm>
 #include <cmath>
