@@ -167,12 +167,17 @@ emcmake cmake -S . -B build-web/cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAK
   -DSHIFTSTACK_WEB_OUTPUT="$root/build-web" >/dev/null
 cmake --build build-web/cmake -j"$jobs"
 
-# playwright-core drives Debian's chromium in the tests (label web); it never downloads a browser.
+# playwright-core drives Debian's chromium in the tests (label web); it never downloads a browser. The
+# page is built without it: where npm cannot reach its registry the page still builds and serves, the
+# browser tests skip saying why (and fail in CI), and this says so once.
 playwright_version=1.66.1
 if [[ ! -f build-web/node/node_modules/playwright-core/package.json ]] ||
   ! grep -q "\"version\": \"$playwright_version\"" build-web/node/node_modules/playwright-core/package.json; then
-  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --silent --prefix build-web/node \
-    "playwright-core@$playwright_version"
+  if ! npm_log="$(PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error \
+    --prefix build-web/node "playwright-core@$playwright_version" 2>&1)"; then
+    echo "web: the page is built, but npm could not install playwright-core for the browser tests:" >&2
+    grep -m 3 'npm ERR!' <<<"$npm_log" | sed 's/^/  /' >&2
+  fi
 fi
 
 if [[ $serve -eq 1 ]]; then
