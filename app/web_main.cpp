@@ -121,7 +121,7 @@ bool Start(WebApp& app) {
   app.services->ads().SetShowDuration(5);
   app.adOverlay = std::make_unique<AdOverlay>(app.services->ads(), engine.clock());
   app.backend->SetOverlay(app.adOverlay.get());
-  RandomSource::SeedGlobal(Seed());
+  RandomSource::SeedGlobal(static_cast<std::uint32_t>(Seed()));
   if (BrowserPage::AddressParameter("trace")) app.trace = std::make_unique<PageTrace>(app.adOverlay.get());
 
   app.backend->ApplyScreen(engine.device());

@@ -46,7 +46,7 @@ void BM_TenMinuteGame(benchmark::State& state) {
   state.counters["frames"] = static_cast<double>(frames);
   state.counters["moves"] = static_cast<double>(moves);
   state.counters["restarts"] = static_cast<double>(restarts);
-  state.counters["frames_per_second"] = frames / wallSeconds;
+  state.counters["frames_per_second"] = static_cast<double>(frames) / wallSeconds;
   state.counters["peak_rss_MiB"] = static_cast<double>(PeakResidentKilobytes()) / 1024.0;
 }
 BENCHMARK(BM_TenMinuteGame)->Unit(benchmark::kSecond)->Iterations(1);

@@ -81,7 +81,7 @@ void TutorialManager::ActiveHandMove(float waitTime) {
       return;
     }
     blockObj = blockObjs[step];
-    from = blockObj->gameObject().position() + Vec3{blockObj->blockType * 0.5f, 0, 0};
+    from = blockObj->gameObject().position() + Vec3{static_cast<float>(blockObj->blockType) * 0.5f, 0, 0};
     to = positionTo[step];
     blockObj->ActiveOutLineTutorial(true);
     isUpdate = true;

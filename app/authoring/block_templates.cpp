@@ -50,7 +50,7 @@ SceneObject AuthorBlock(SceneObject root, int width) {
   SceneObject object = SceneObject::Create("Block_" + suffix, root);
   Ref<BlockObj> block = object.AddComponent<BlockObj>();
   block->blockType = width;
-  const float middle = (width - 1) * 0.5f;
+  const float middle = static_cast<float>(width - 1) * 0.5f;
 
   SceneObject image = SceneObject::Create("BlockImage", object);
   image.SetLocalPosition({middle, 0, 0});

@@ -33,7 +33,7 @@ void AuthorGridMarkers(GridEffect& effect, SceneObject parent) {
   for (int width = 1; width <= 5; ++width) {
     SceneObject marker = SceneObject::Create("GridType_" + std::to_string(width), parent);
     SceneObject outline = Sprite("OutLine", marker, "grid_outline_normal", 4);
-    outline.SetLocalPosition({(width - 1) * 0.5f, 0, 0});
+    outline.SetLocalPosition({static_cast<float>(width - 1) * 0.5f, 0, 0});
     outline.SetLocalScale({static_cast<float>(width), 1, 1});
     outline.AddComponent<LegacyAnimation>()->clips.push_back(pulse);
     marker.SetActive(false);
@@ -79,8 +79,8 @@ void AuthorBoosterButtons(Ref<BoosterController> booster, SceneObject canvas, st
                                BoosterType::CUSTOM_MOVE_BLOCK};
   SceneObject bar = Panel("BoosterButtons", canvas, {0, -850}, {900, 180});
   for (int i = 0; i < 3; ++i) {
-    Ref<Button> button = authoring::MakeButton("booster" + std::to_string(i + 1), bar, {-300.0f + 300.0f * i, 0},
-                                               "booster_" + pictures[i]);
+    Ref<Button> button = authoring::MakeButton("booster" + std::to_string(i + 1), bar,
+                                               {-300.0f + 300.0f * static_cast<float>(i), 0}, "booster_" + pictures[i]);
     SceneObject object = button->gameObject();
     object.AddComponent<ButtonSound>();
     const int type = static_cast<int>(types[i]);

@@ -71,7 +71,7 @@ Ref<MakeBoardLevel> AuthorBoard(const std::string& name, SceneObject parent, Boa
   level->width = size.width;
   level->height = size.height;
   Sprite("Frame", board, "board_" + std::to_string(size.width) + "x" + std::to_string(size.height), -2)
-      .SetLocalPosition({(size.width - 1) * 0.5f, (size.height - 1) * 0.5f, 0});
+      .SetLocalPosition({static_cast<float>(size.width - 1) * 0.5f, static_cast<float>(size.height - 1) * 0.5f, 0});
   SceneObject cells = SceneObject::Create("Cells", board);
   for (int y = 0; y < size.height; ++y) {
     for (int x = 0; x < size.width; ++x) {
@@ -87,7 +87,7 @@ Ref<MakeBoardLevel> AuthorBoard(const std::string& name, SceneObject parent, Boa
 SceneObject AuthorWarningArea(const std::string& name, SceneObject parent, BoardSize size) {
   // Over the top two rows, where a block means the game is close to its end.
   SceneObject area = Sprite(name, parent, "warning_area", 3);
-  area.SetLocalPosition({(size.width - 1) * 0.5f, size.height - 1.5f, 0});
+  area.SetLocalPosition({static_cast<float>(size.width - 1) * 0.5f, static_cast<float>(size.height) - 1.5f, 0});
   area.SetLocalScale({static_cast<float>(size.width), 2, 1});
   area.SetActive(false);
   return area;
@@ -97,7 +97,7 @@ SceneObject AuthorMoveGuide(const std::string& name, SceneObject parent, BoardSi
   SceneObject guide = SceneObject::Create(name, parent);
   // The bar's x scale and x offset follow the picked block; it spans the board's height.
   SceneObject bar = Sprite("Bar", guide, "move_guide", -1);
-  bar.SetLocalPosition({0, (size.height - 1) * 0.5f, 0});
+  bar.SetLocalPosition({0, static_cast<float>(size.height - 1) * 0.5f, 0});
   bar.SetLocalScale({1, static_cast<float>(size.height), 1});
   guide.SetActive(false);
   return guide;

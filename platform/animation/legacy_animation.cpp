@@ -59,7 +59,7 @@ void LegacyAnimation::Update() {
     clip->Sample(gameObject(), static_cast<float>(time_));
     return;
   }
-  clip->Sample(gameObject(), length);
+  clip->Sample(gameObject(), static_cast<float>(length));
   playing_ = false;
   if (clip->deactivateAtEnd) gameObject().SetActive(false);
 }

@@ -124,10 +124,10 @@ void SdlPainter::PaintImage(const DrawItem& item) {
     int textureWidth = 0;
     int textureHeight = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
-    const SDL_Rect source{static_cast<int>(part.x * textureWidth),
-                          static_cast<int>((1 - part.y - part.height) * textureHeight),
-                          std::max(1, static_cast<int>(part.width * textureWidth)),
-                          std::max(1, static_cast<int>(part.height * textureHeight))};
+    const SDL_Rect source{static_cast<int>(part.x * static_cast<float>(textureWidth)),
+                          static_cast<int>((1 - part.y - part.height) * static_cast<float>(textureHeight)),
+                          std::max(1, static_cast<int>(part.width * static_cast<float>(textureWidth))),
+                          std::max(1, static_cast<int>(part.height * static_cast<float>(textureHeight)))};
     const SDL_FRect shown{box.x + part.x * box.w, box.y + (1 - part.y - part.height) * box.h, part.width * box.w,
                           part.height * box.h};
     SDL_RenderCopyF(renderer_, texture, &source, &shown);

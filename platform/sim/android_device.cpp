@@ -85,7 +85,7 @@ const AndroidDevice::Object& AndroidDevice::Lookup(JavaObject object) const {
   if (object.IsNull() || object.id() > objects_.size()) {
     throw JavaException("java.lang.NullPointerException: not a live object reference");
   }
-  return objects_[object.id() - 1];
+  return objects_[static_cast<std::size_t>(object.id() - 1)];
 }
 
 bool AndroidDevice::ClassAvailable(const std::string& name) const {

@@ -79,7 +79,7 @@ Task<void> SimulatedRemoteConfig::Fetch(std::uint64_t cacheExpirationSeconds) {
   const double now = Engine::Current().clock().Now();
   const std::uint64_t nowMillis = NowMillis();
   TaskCompletionSource<void> source;
-  std::lock_guard lock(mutex_);
+  std::lock_guard fetchLock(mutex_);
   cacheExpirations_.push_back(cacheExpirationSeconds);
   if (lastServerFetch_ && now - *lastServerFetch_ < static_cast<double>(cacheExpirationSeconds)) {
     scheduler_.Schedule(0, [this, source]() mutable {

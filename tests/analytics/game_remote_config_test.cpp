@@ -117,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "[FirebaseRemoteConfig]FetchComplete was unsuccessful\nLastFetchStatus: Failure", true, true},
         FailureCase{"remote config off", [](SimApp& app) { app.settings->enableFirebaseRemoteConfig = false; },
                     "[GameRemoteConfig] Initialize...", true, false}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) {
-      std::string name = info.param.label;
+    [](const ::testing::TestParamInfo<FailureCase>& entry) {
+      std::string name = entry.param.label;
       for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
       return name;
     });

@@ -75,7 +75,7 @@ void PlayStep(GameFixture& game, const Step& step) {
   EXPECT_EQ(tutorial.blockObj, block);
   EXPECT_TRUE(block->outLine.activeSelf());
   EXPECT_TRUE(tutorial.handObject.activeSelf());
-  EXPECT_EQ(tutorial.from, (Vec3{start.x + step.width * 0.5f, start.y, 0}));
+  EXPECT_EQ(tutorial.from, (Vec3{start.x + static_cast<float>(step.width) * 0.5f, start.y, 0}));
   EXPECT_EQ(tutorial.to, step.handTarget);
   const std::vector<Marker> markers = ShownMarkers();
   ASSERT_EQ(markers.size(), 1u);
@@ -147,7 +147,7 @@ TEST_P(TutorialTest, TwoScriptedMovesClearTwoRowsAndEndTheLessonForGood) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, TutorialTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Small" : "Large"; });
+                         [](const auto& entry) { return entry.param ? "Small" : "Large"; });
 
 // A lesson left unfinished starts over in the next game, from scripted row 0 and the first move.
 enum class Stage { FirstMovePending, SecondStepRowsRising, SecondMovePending };
@@ -215,9 +215,9 @@ TEST_P(AbandonedTutorialTest, NextGameRunsTheLessonFromItsStartToItsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, AbandonedTutorialTest,
-                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kAbandons)), [](const auto& info) {
-                           return std::string(std::get<0>(info.param) ? "Small" : "Large") +
-                                  std::get<1>(info.param).name;
+                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kAbandons)), [](const auto& entry) {
+                           return std::string(std::get<0>(entry.param) ? "Small" : "Large") +
+                                  std::get<1>(entry.param).name;
                          });
 
 // The hand from rest toward a target 4 units away, against the critically damped curve

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, SlideLimitTest,
                                            SlideCase{"RightEndAtTheLastColumn", {{3, 5}, {1, 1}}, 2, 5},
                                            SlideCase{"WedgedBetweenNeighbours", {{1, 4}, {2, 2}, {1, 5}}, 4, 4},
                                            SlideCase{"OneFreeCellEachSide", {{2, 3}, {1, 1}, {1, 6}}, 2, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& entry) { return std::string(entry.param.name); });
 
 TEST_F(BlockGridTest, PlacementTestRoundsTheColumnAndCountsTheBlocksOwnCells) {
   Ref<BlockObj> block = board.AddLine(3, {{2, 2}})[0];

@@ -163,7 +163,7 @@ TEST_P(CreateLineTest, ASeedReproducesTheRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, CreateLineTest, ::testing::Values(8, 10),
-                         [](const auto& info) { return "Width" + std::to_string(info.param); });
+                         [](const auto& entry) { return "Width" + std::to_string(entry.param); });
 
 // GetBlock draws, mirrored on a second source with the same seed: the order and the number of draws matter
 // because a seed must reproduce a game.
@@ -282,6 +282,6 @@ TEST_P(TutorialLineTest, FirstFiveRowsAreScriptedThenRandomWithoutChains) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, TutorialLineTest, ::testing::Values(8, 10),
-                         [](const auto& info) { return "Width" + std::to_string(info.param); });
+                         [](const auto& entry) { return "Width" + std::to_string(entry.param); });
 
 }  // namespace

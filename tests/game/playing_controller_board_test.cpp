@@ -45,7 +45,7 @@ TEST(BoardQueryTest, GridRowListsEachBlockOnceInColumnOrder) {
   const std::vector<SceneObject> row = game.controller().GetListObjPositionY(0);
   ASSERT_EQ(row.size(), 4u);
   const int columns[] = {0, 2, 3, 7};
-  for (std::size_t i = 0; i < row.size(); ++i) EXPECT_FLOAT_EQ(row[i].position().x, columns[i]);
+  for (std::size_t i = 0; i < row.size(); ++i) EXPECT_FLOAT_EQ(row[i].position().x, static_cast<float>(columns[i]));
   EXPECT_TRUE(game.controller().GetListObjPositionY(1).empty());
 }
 

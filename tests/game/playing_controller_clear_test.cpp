@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClearCase{"TakenChainedBlockOnlyUnlocks", {"..[]....", "o(-)<><>"}, 0, {"..<>....", "........"}, 10, 1, 0.7f},
         // Two special blocks over one block both take it: it is listed, and scores, twice.
         ClearCase{"TwoSpecialsShareTheBlockBelow", {"*(-)<><>", "<>......"}, 0, {"........", "........"}, 12, 1, 0.7f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& entry) { return std::string(entry.param.name); });
 
 class BoosterClearTest : public ::testing::Test {
  protected:

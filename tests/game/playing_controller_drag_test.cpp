@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SlideCase{"HalfGoesToEvenAbove", "o.......", 0, 3.5f, 4},
                       // Grabbed at its right end: the offset is kept, so it lands two columns left.
                       SlideCase{"GrabOffsetKept", "....<=>.", 6, -2, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& entry) { return std::string(entry.param.name); });
 
 TEST(DragTest, ShadowAndGuideFollowThePickedBlockUntilTheRelease) {
   GameFixture game;

@@ -70,6 +70,6 @@ INSTANTIATE_TEST_SUITE_P(Falls, BlockFallTest,
                                                     {"........", "(-).....", "<>...#.."},
                                                     true},
                                            FallCase{"BottomRowNeverFalls", {"o..<==>."}, {"o..<==>."}, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& entry) { return std::string(entry.param.name); });
 
 }  // namespace

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         SafeAreaCase{"BannerTablet", 1536, 2048, {0, 0, 1536, 2048}, {}, true, {-6, -15}, {10, 100}},
         // Landscape phone with the notch at the side: the insets move to the sides.
         SafeAreaCase{"NotchLandscape", 2340, 1080, {90, 0, 2250, 1080}, {}, false, {-50, 0}, {55, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& entry) { return std::string(entry.param.name); });
 
 TEST(AdjustPanelForSafeAreaLog, StartLogsTheScreenTheSafeAreaAndTheUnsafeBand) {
   HeadlessEngine headless{TestServices()};

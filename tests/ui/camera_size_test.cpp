@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, CameraSizeScreenTest,
                              ScreenCase{"Landscape075", 2048, 1536, true, 0.75f, (4 + 0.75f + 2.5f) * 0.75f},
                              // 1.125 is a half: it goes to the even hundredth.
                              ScreenCase{"HalfToEven", 2000, 2250, true, 1.12f, (4 + 0.62f) * 1.12f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& entry) { return std::string(entry.param.name); });
 
 TEST_F(CameraSizeTest, EachGameStartsFromTheRememberedPositions) {
   ASSERT_EQ(popups->setUpWhenPlays.size(), 1u);

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Styles, UIAnimationEasingTest,
                                            EasingCase{"EaseOutEnd", UIAnimation::Style::EaseOut, 60, 1},
                                            EasingCase{"CustomQuarter", UIAnimation::Style::Custom, 15, 0.75f},
                                            EasingCase{"CustomHalf", UIAnimation::Style::Custom, 30, 1.5f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& entry) { return std::string(entry.param.name); });
 
 struct PropertyCase {
   Type type;
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](SceneObject o) { return RectOf(o, [](auto& r) { return r.sizeDelta.x; }); }, 100},
         PropertyCase{Type::Alpha, [](SceneObject o) { return o.GetComponent<CanvasGroup>()->alpha; },
                      [](SceneObject o) { return o.GetComponent<UIImage>()->color.a; }, 1}),
-    [](const auto& info) { return std::string(kTypeNames[static_cast<int>(info.param.type)]); });
+    [](const auto& entry) { return std::string(kTypeNames[static_cast<int>(entry.param.type)]); });
 
 TEST_F(UIAnimationTest, ColorMovesEveryChannelWithTheEasingClampedToTheEnds) {
   Ref<UIAnimation> animation = UIAnimation::Color(image, {0, 0, 0, 0}, {1, 0.5f, 0, 1}, 1);

@@ -242,7 +242,7 @@ TEST_F(ContentAssetsTest, BlockArtCoversTheBlocksCellsExactly) {
     Ref<BlockObj> block = templ.GetComponent<BlockObj>();
     ASSERT_TRUE(block);
     const int width = block->blockType;
-    const float middle = (width - 1) * 0.5f;
+    const float middle = static_cast<float>(width - 1) * 0.5f;
     EXPECT_FLOAT_EQ(block->block->gameObject().localPosition().x, middle) << templ.name();
     EXPECT_FLOAT_EQ(block->chain.localPosition().x, middle) << templ.name();
     std::vector<std::string> pictures{block->chain.GetComponent<SpriteRenderer>()->sprite.name()};

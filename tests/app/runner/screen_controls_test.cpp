@@ -51,8 +51,8 @@ TEST(ScreenControlsTest, InGameControlsStandClearOfTheBoard) {
 
     const Camera* camera = Camera::main();
     const Vec3 low = camera->WorldToScreenPoint({-0.5f, -0.5f, 0});
-    const Vec3 high = camera->WorldToScreenPoint(
-        {PlayingController::gridWidth - 0.5f, PlayingController::gridHeight - 0.5f, 0});
+    const Vec3 high = camera->WorldToScreenPoint({static_cast<float>(PlayingController::gridWidth) - 0.5f,
+                                                  static_cast<float>(PlayingController::gridHeight) - 0.5f, 0});
     const UIRect board{low.x, low.y, high.x - low.x, high.y - low.y};
     int controls = 0;
     app.engine().scene().ForEachComponent([&](SceneComponent& component) {

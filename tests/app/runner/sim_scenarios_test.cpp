@@ -103,6 +103,6 @@ TEST_P(SimScenario, PrintsItsExpectedOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, SimScenario, ::testing::ValuesIn(ScenarioNames()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<std::string>& entry) { return entry.param; });
 
 }  // namespace

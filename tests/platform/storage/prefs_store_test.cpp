@@ -103,7 +103,7 @@ TEST_P(PrefsStoreBehaviour, HasDeleteAndDeleteAll) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, PrefsStoreBehaviour, testing::ValuesIn(kStoreKinds),
-                         [](const testing::TestParamInfo<StoreKind>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<StoreKind>& entry) { return entry.param.name; });
 
 // Every file below a path (or the file itself, under ""), with its bytes.
 std::map<std::string, std::string> Snapshot(const fs::path& path) {
@@ -336,7 +336,7 @@ TEST_P(SqlitePrefsStorageFault, OnlyTheFilesOwnFaultMovesItAside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SqlitePrefsStorageFault, testing::ValuesIn(kStorageFaults),
-                         [](const testing::TestParamInfo<StorageFault>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<StorageFault>& entry) { return entry.param.name; });
 
 TEST_F(SqlitePrefsFile, ADanglingLinkIsLeftAndNothingIsCreatedBehindIt) {
   fs::create_directories(file.parent_path());

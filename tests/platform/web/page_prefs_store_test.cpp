@@ -17,7 +17,7 @@ struct FakeStorage : PageStorage {
     int writes = 0;
     std::map<std::string, std::string> items;
   };
-  explicit FakeStorage(std::shared_ptr<State> state) : state(std::move(state)) {}
+  explicit FakeStorage(std::shared_ptr<State> shared) : state(std::move(shared)) {}
 
   bool Available() override { return state->available; }
   std::optional<std::string> Read(const std::string& item) override {
