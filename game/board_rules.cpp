@@ -72,7 +72,7 @@ BoardRules::Range BoardRules::SlideRange(int index) const {
 
 bool BoardRules::CanSlide(int index) const {
   const BoardBlock& b = block(index);
-  return !IsGone(index) && !b.chained && !b.leaving && b.row >= 0 && b.row < height_;
+  return !IsGone(index) && !b.chained && !b.leaving && !b.locked && b.row >= 0 && b.row < height_;
 }
 
 std::vector<BoardRules::Slide> BoardRules::Slides() const {

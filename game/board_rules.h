@@ -14,6 +14,8 @@ struct BoardBlock {
   bool special = false;
   // Its destruction has begun: it keeps its cells until its picture is gone, but no longer falls.
   bool leaving = false;
+  // The lesson lets the player pick only the block its hand shows.
+  bool locked = false;
 };
 
 // The board's rules, free of the scene: cells and the blocks owning them, a block's slide range, which blocks
@@ -80,10 +82,12 @@ class BoardRules {
   int Owner(int row, int column) const;
   bool IsFree(int row, int column) const;
 
-  // Slides. A block slides through free cells of its row only; a chained block does not move.
+  // Slides. A block slides through free cells of its row only; a chained, leaving or locked block does not
+  // move.
   Range SlideRange(int block) const;
   bool CanSlide(int block) const;
   std::vector<Slide> Slides() const;
+  // Some block the player may pick can slide by at least one cell; without one the board is at a dead end.
   bool AnyBlockCanMove() const;
   // Every cell of a block `width` wide with its leftmost at (x, row) is on the board and free.
   bool CanPlace(int x, int row, int width) const;

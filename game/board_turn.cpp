@@ -48,7 +48,8 @@ BoardTurn::Result BoardTurn::Finish(Result result, const std::vector<std::string
       result.gameOver = true;
       return result;
     }
-    if (end.refill == 0) return result;
+    // A board left without a move raises the next row by itself, as a turn without a move.
+    if (end.refill == 0 && rules_.AnyBlockCanMove()) return result;
     if (result.previewsUsed >= static_cast<int>(previews.size())) {
       result.previewMissing = true;
       return result;

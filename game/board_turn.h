@@ -6,9 +6,9 @@
 #include "game/board_rules.h"
 
 // A whole turn played on the rules in the order the board routine plays it: falls and clears until nothing
-// falls, the rise of the preview row, falls and clears again, then the end of the turn with its refills, each
-// taking the next preview; with the combo counter carried from turn to turn. It predicts, from what the game
-// shows, what the game will show after the turn.
+// falls, the rise of the preview row, falls and clears again, then the end of the turn with its refills and
+// the rises of a board left without a move, each taking the next preview; with the combo counter carried from
+// turn to turn. It predicts, from what the game shows, what the game will show after the turn.
 class BoardTurn {
  public:
   struct Counts {
@@ -22,7 +22,7 @@ class BoardTurn {
     Counts counts;
     bool gameOver = false;
     int previewsUsed = 0;
-    // A refill wanted a row that was not among the previews given.
+    // A refill or a rise of a board left without a move wanted a row that was not among the previews given.
     bool previewMissing = false;
   };
 

@@ -196,12 +196,15 @@ PlayingController::AfterFall PlayingController::EndTurn() {
   if (end.refill == 0) {
     VisibleWarningArea(end.warning);
     currentGameState = GameState::PLAY;
+    noMovesRise_.OfferIfStuck(*this);
     return AfterFall{false, true, 0};
   }
   return AfterFall{false, false, end.refill};
 }
 
 void PlayingController::ResetManualUpdate() {
+  // Whatever restarts the board routine (a move, a booster, a restart) takes the place of a pending rise.
+  noMovesRise_.CallOff(*this);
   StopRoutineAndClear(routineUpdate);
   routineUpdate = StartRoutine(ManualUpdate());
 }
@@ -763,6 +766,7 @@ void PlayingController::CancelPendingMenuCleanUp() {
 }
 
 void PlayingController::StopBoardWork() {
+  noMovesRise_.CallOff(*this);
   StopRoutineAndClear(routineUpdate);
   StopOpeningRows();
 }
@@ -823,6 +827,6 @@ float PlayingController::game_play_time() const {
 }
 
 bool PlayingController::BoardWorkUnderWay() const {
-  return IsRunning(openingRows_) || IsRunning(tutorialRows_) ||
+  return IsRunning(openingRows_) || IsRunning(tutorialRows_) || noMovesRise_.Pending() ||
          std::any_of(sweeps_.begin(), sweeps_.end(), [](RoutineHandle h) { return IsRunning(h); });
 }

@@ -5,6 +5,7 @@
 #include "game/block_container.h"
 #include "game/game_enums.h"
 #include "game/grid_list.h"
+#include "game/no_moves_rise.h"
 #include "platform/animation/easing_curve.h"
 #include "platform/core/math_types.h"
 #include "platform/gui/rich_text_label.h"
@@ -114,7 +115,8 @@ class PlayingController : public Component<PlayingController>, public ISetUpWhen
   void PauseGame(bool visible);
   // Seconds of real time since the last NewGame.
   float game_play_time() const;
-  // A sweep, the opening rows or the lesson's second-step rows are still running.
+  // A sweep, the opening rows, the lesson's second-step rows or the rise of a board without moves are still
+  // running.
   bool BoardWorkUnderWay() const;
 
  private:
@@ -163,4 +165,5 @@ class PlayingController : public Component<PlayingController>, public ISetUpWhen
   RoutineHandle pendingGameOverPopup_;
   RoutineHandle pendingMenuCleanUp_;
   GameState stateBeforePause_ = GameState::NONE;
+  NoMovesRise noMovesRise_;
 };

@@ -52,23 +52,44 @@ TEST(BoardRulesTest, ABlockSlidesThroughTheFreeCellsOfItsRowOnly) {
 
 TEST(BoardRulesTest, AnyBlockCanMoveUnlessEveryBlockIsChainedOrBoxedIn) {
   struct Case {
+    const char* name;
     Picture picture;
     bool canMove;
   };
   const Case cases[] = {
-      {{"........"}, false},
-      {{"[~]....."}, false},
-      {{"<==><==>"}, false},
-      {{"#.#.#.#."}, false},
-      {{"<==>.<=>"}, true},
-      {{"oooooooo", "[]..#..o"}, true},
+      {"an empty board", {"........"}, false},
+      {"a lone chained block", {"[~]....."}, false},
+      {"a full row", {"<==><==>"}, false},
+      {"chained blocks with gaps", {"#.#.#.#."}, false},
+      {"a gap between free blocks", {"<==>.<=>"}, true},
+      {"a free block with room above a full row", {"oooooooo", "[]..#..o"}, true},
       // Two free cells above a full row: the 1-cell block there may move.
-      {{"o.......", "<==><==>"}, true},
+      {"a 1-cell block above a full row", {"o.......", "<==><==>"}, true},
+      {"only chained blocks, in rows 0 and 1", {"..[~].#.", "#.[]..[]"}, false},
+      {"chained blocks walling in free ones", {"#o#.[]<>", "o[]<>#.#"}, false},
+      {"one free cell beside a chained block", {"<=>o<>#."}, false},
+      {"one free cell beside a free block", {"<=>o<>.#"}, true},
+      {"a full-width row of free blocks with a single gap", {"<==><=>."}, true},
+      {"the single gap at the left end", {".<==><=>"}, true},
+      {"a full-width row of chained blocks with a single gap", {"[~~].[~]"}, false},
+      {"a gap in another row than the walled-in blocks", {"#.......", "<==><==>"}, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.picture.front());
+    SCOPED_TRACE(c.name);
     EXPECT_EQ(BoardRules::FromPicture(kWidth, kHeight, c.picture).AnyBlockCanMove(), c.canMove);
   }
+}
+
+TEST(BoardRulesTest, ABlockTheLessonHoldsNeitherSlidesNorCountsAsAMove) {
+  BoardRules rules(kWidth, kHeight);
+  const int held = rules.AddBlock(BoardBlock{2, 0, 2, false, false, false, true});
+  EXPECT_EQ(rules.SlideRange(held).min, 0) << "its range is still there for the drag to read";
+  EXPECT_FALSE(rules.CanSlide(held));
+  EXPECT_TRUE(rules.Slides().empty());
+  EXPECT_FALSE(rules.AnyBlockCanMove());
+  // The block the lesson's hand shows is the one that may move.
+  rules.AddBlock(BoardBlock{6, 0, 1, false, false, false, false});
+  EXPECT_TRUE(rules.AnyBlockCanMove());
 }
 
 TEST(BoardRulesTest, APlaceTakesFreeCellsOnTheBoardOnly) {

@@ -63,6 +63,12 @@ TEST(BoardTurnTest, TurnsPlayAsTheBoardRoutinePlaysThem) {
       {"an emptied board is refilled from the previews until two rows stand",
        {"..o.....", "<=>.<==>"}, 0, Action::Slide, 2, 1, 3, {"<>.<>...", "o.o....."},
        {"<>......", "o.o<>..."}, 8, 1, 1, 0, 0, false},
+      {"a board left with chained blocks only raises the next preview as well",
+       {"..o.....", "#.#.#.#.", "<=>.<==>"}, 0, Action::Slide, 2, 2, 3, {"#.#.#.#.", "<=><==>."},
+       {"#.#.#.#.", "#.#.#.#.", "<=><==>."}, 8, 1, 1, 0, 0, false},
+      {"a turn that walls in every free block raises the next preview as well",
+       {".....<>.", "#o#..[]."}, 0, Action::Slide, 5, 1, 3, {"[~~~][].", "<=><==>."},
+       {"#o#<>[].", "[~~~][].", "<=><==>."}, 0, 0, 0, 0, 0, false},
       {"the hammer removes one block and the stack above it falls",
        {"<>......", "<=>.<==>"}, 0, Action::Hammer, 0, 0, 0, {}, {"........", "<>..<==>"}, 3, 0, 0, 0, 0,
        false},
@@ -106,6 +112,12 @@ TEST(BoardTurnTest, ARefillWithoutItsRowIsReported) {
   BoardTurn board(kWidth, kHeight, {"..o.....", "<=>.<==>"}, 0);
   const BoardTurn::Result turn = board.PlaySlide({BlockAt(board, 2, 1), 3}, {"<>.<>..."});
   EXPECT_TRUE(turn.previewMissing);
+
+  // So is the rise a board left without a move asks for.
+  BoardTurn walled(kWidth, kHeight, {".....<>.", "#o#..[]."}, 0);
+  const BoardTurn::Result deadEnd = walled.PlaySlide({BlockAt(walled, 5, 1), 3}, {"[~~~][]."});
+  EXPECT_TRUE(deadEnd.previewMissing);
+  EXPECT_FALSE(walled.rules().AnyBlockCanMove());
 }
 
 TEST(BoardTurnTest, SlidesGoThroughFreeCellsOnlyAndNeverMoveChains) {
