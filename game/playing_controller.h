@@ -104,6 +104,9 @@ class PlayingController : public Component<PlayingController>, public ISetUpWhen
 
   // Lifecycle.
   void NewGame();
+  // A saved game takes the board: the bookkeeping of a start without its opening rows, the score going on
+  // from `score`. The caller lays the blocks.
+  void ResumeGame(int score, int best, int combo, int comboMoves);
   void ClearAllDataBeginGame(bool newGame, bool resetScore);
   FrameRoutine CreateBlockBeginGame();
   void MoveNextLine(bool updateGridIngame);
