@@ -8,6 +8,7 @@
 #include "app/asset_paths.h"
 #include "app/authoring/game_scene.h"
 #include "app/runner/sim_runner.h"
+#include "game/game_save.h"
 #include "platform/core/log.h"
 #include "platform/core/random_source.h"
 #include "platform/device/asset_store.h"
@@ -116,6 +117,8 @@ int DesktopApp::Run() {
       }
     }
   }
+  // The window closed (or SIGTERM, SIGINT): the game in progress is kept before the store closes.
+  GameSave::SaveIfQuiet();
   return 0;
 }
 

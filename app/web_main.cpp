@@ -14,6 +14,7 @@
 #include "app/asset_paths.h"
 #include "app/authoring/game_scene.h"
 #include "app/page_trace.h"
+#include "game/game_save.h"
 #include "platform/core/log.h"
 #include "platform/core/random_source.h"
 #include "platform/core/real_time_clock.h"
@@ -138,7 +139,11 @@ int main() {
   static WebApp app;
   if (!Start(app)) return 1;
   BrowserPage::Listen([](PageEvent event) {
-    ApplyPageEvent(*app.engine, event, [] { app.prefs->Flush(); });
+    // The game is saved into the store before the store is written to the page's storage.
+    ApplyPageEvent(*app.engine, event, [] {
+      GameSave::SaveIfQuiet();
+      app.prefs->Flush();
+    });
   });
   RunBrowserMainLoop([] {
     app.driver->RunFrame();

@@ -220,6 +220,24 @@ std::vector<Ref<BlockObj>> BlockController::CreateBlockLineTutorial(const std::m
   return line;
 }
 
+Ref<BlockObj> BlockController::RestoreBlock(int width, int colorId, bool chained, bool special, int x, float y) {
+  assert(HasColor(width, colorId) && "a saved colour is checked before its block is made");
+  Ref<BlockObj> made = MakeBlock(width - 1, x, false);
+  made->SetBlockImage(ImagesOf(width - 1)[static_cast<std::size_t>(colorId)]);
+  made->SetColorID(colorId);
+  made->hasBlockChain = chained;
+  if (made->chain) made->chain.SetActive(chained);
+  if (special) made->SetBlockSpecial();
+  made->gameObject().SetPosition({static_cast<float>(x), y, 0});
+  return made;
+}
+
+bool BlockController::HasColor(int width, int colorId) const {
+  if (width < 1 || width > 5 || colorId < 0) return false;
+  const std::vector<SpriteId>* lists[] = {&block_1_type, &block_2_type, &block_3_type, &block_4_type, &block_5_type};
+  return colorId < static_cast<int>(lists[width - 1]->size()) && colorId < static_cast<int>(blockBrokenColors.size());
+}
+
 void BlockController::FinishTutorial() {
   Engine::Current().prefs().SetInt("Tutorial", 1);
   for (const Ref<BlockObj>& block : blocksInBoard) {

@@ -71,6 +71,11 @@ class BlockController : public Component<BlockController>, public ISetUpWhenPlay
   std::vector<Ref<BlockObj>> CreateBlockLine(bool createBlockChain);
   std::vector<Ref<BlockObj>> CreateBlockLineTutorial(const std::map<int, BlockSlotDetail>& slots,
                                                      const std::vector<int>& codes);
+  // A saved game's block: width and colour as drawn when it was made, its chain and special state kept,
+  // standing at (x, y); nothing is drawn at random.
+  Ref<BlockObj> RestoreBlock(int width, int colorId, bool chained, bool special, int x, float y);
+  // Whether a block `width` wide has a picture and shards of colour `colorId`.
+  bool HasColor(int width, int colorId) const;
   // The lesson is over for good: stored, every block movable, locked buttons usable.
   void FinishTutorial();
   // A game begins: a lesson still pending runs its script again from the first row and the first move, since

@@ -14,6 +14,7 @@
 #include "game/board_snapshot.h"
 #include "game/combo_text_effect.h"
 #include "game/data_in_game.h"
+#include "game/game_save.h"
 #include "platform/animation/tween.h"
 #include "platform/core/log.h"
 #include "platform/graphics/camera.h"
@@ -152,6 +153,7 @@ FrameRoutine PlayingController::ManualUpdate() {
         co_await SecondsWait{0.2f};
         currentGameState = GameState::PLAY;
         TutorialManager::instance->VisibleButton(true);
+        GameSave::SaveIfQuiet();
         break;
       case BlockState::GAME_OVER:
         PopupController::instance->GameOver();
@@ -196,7 +198,9 @@ PlayingController::AfterFall PlayingController::EndTurn() {
   if (end.refill == 0) {
     VisibleWarningArea(end.warning);
     currentGameState = GameState::PLAY;
-    noMovesRise_.OfferIfStuck(*this);
+    // Saved first: a pending rise is board work, and the quiet board is the one to come back to.
+    GameSave::SaveIfQuiet();
+    RiseIfNoMoves();
     return AfterFall{false, true, 0};
   }
   return AfterFall{false, false, end.refill};
@@ -600,12 +604,25 @@ int PlayingController::BestScoreOfCurrentBoard() {
 
 void PlayingController::NewGame() {
   CallOffMenuCleanUp();
+  GameSave::Delete();
   ++game_total;
   Engine::Current().prefs().SetInt("game_total", game_total);
   Log::Info("New Game : " + std::to_string(game_total));
   game_start_time = static_cast<float>(Time::realtimeSinceStartup());
   GameAnalytics::OnCustomEvent("game_start", {std::string("index"), game_total});
   ClearAllDataBeginGame(true, true);
+}
+
+void PlayingController::ResumeGame(int score, int best, int combo, int comboMoves) {
+  CallOffMenuCleanUp();
+  game_start_time = static_cast<float>(Time::realtimeSinceStartup());
+  ClearAllDataBeginGame(false, true);
+  currentScore = score;
+  comboBlockLine = combo;
+  prevComboScore = comboMoves;
+  highScore = std::max({highScore, best, score});
+  DataInGame::CurrentScore = score;
+  ShowScoreLabels();
 }
 
 void PlayingController::ClearAllDataBeginGame(bool newGame, bool resetScore) {
@@ -698,6 +715,7 @@ void PlayingController::MoveNextLine(bool updateGridIngame) {
 
 void PlayingController::GameOver() {
   Log::Info("Game Over: " + std::to_string(game_total));
+  GameSave::Delete();
   StartSweep(0.02f, 0, true);
   pendingGameOverPopup_ = StartRoutine(ShowGameOverPopUpLater());
   GameAnalytics::OnCustomEvent("game_over", TimeAndScore(game_play_time(), currentScore));
@@ -723,6 +741,7 @@ FrameRoutine PlayingController::DeleteAllBlock(float waitTime, int limit, bool u
 
 void PlayingController::RestartGame() {
   currentGameState = GameState::OTHER_SCREEN;
+  GameSave::Delete();
   CallOffMenuCleanUp();
   // Opening rows still rising would restart the board routine in the middle of the restart.
   StopOpeningRows();
@@ -772,6 +791,7 @@ void PlayingController::StopBoardWork() {
 }
 
 void PlayingController::PauseGame(bool visible) {
+  if (visible) GameSave::SaveIfQuiet();
   if (visible && !pauseGame) stateBeforePause_ = currentGameState;
   const bool resuming = !visible && pauseGame;
   pauseGame = visible;

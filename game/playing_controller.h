@@ -105,6 +105,9 @@ class PlayingController : public Component<PlayingController>, public ISetUpWhen
 
   // Lifecycle.
   void NewGame();
+  // A saved game takes the board: the bookkeeping of a start without its opening rows, the score going on
+  // from `score`. The caller lays the blocks.
+  void ResumeGame(int score, int best, int combo, int comboMoves);
   void ClearAllDataBeginGame(bool newGame, bool resetScore);
   FrameRoutine CreateBlockBeginGame();
   void MoveNextLine(bool updateGridIngame);
@@ -118,6 +121,9 @@ class PlayingController : public Component<PlayingController>, public ISetUpWhen
   // A sweep, the opening rows, the lesson's second-step rows or the rise of a board without moves are still
   // running.
   bool BoardWorkUnderWay() const;
+  // A board on which no block the player may pick can slide raises the next row instead of waiting
+  // (at the quiet end of a turn, and when a saved game comes back).
+  void RiseIfNoMoves() { noMovesRise_.OfferIfStuck(*this); }
 
  private:
   // What the board routine does after a fall: wait for it to land, hand the player the board, or raise

@@ -391,6 +391,12 @@ def icon_play(p, base):
     p.add(path("M54 36L100 65L54 94Z", WHITE, stroke(WHITE, 8)))
 
 
+def icon_continue(p, base):
+    # Play on from where the game stopped: a play sign after a bar.
+    p.add(rect(34, 36, 16, 58, 5, WHITE))
+    p.add(path("M62 36L104 65L62 94Z", WHITE, stroke(WHITE, 8)))
+
+
 def icon_pause(p, base):
     p.add(rect(44, 36, 18, 58, 5, WHITE))
     p.add(rect(78, 36, 18, 58, 5, WHITE))
@@ -595,6 +601,7 @@ def main():
 
     panel_button("button_start", "green", icon_play)
     panel_button("button_resume", "green", icon_play)
+    panel_button("button_continue", "teal", icon_continue)
     panel_button("button_pause", "slate", icon_pause)
     panel_button("button_replay", "amber", icon_replay)
     panel_button("button_restart", "amber", icon_replay)

@@ -54,6 +54,13 @@ void PopupController::OnEventChangeBoard(bool Board8x8) {
 }
 
 void PopupController::OnEventStart() {
+  PrepareBoard();
+  secondChance = kOffersPerGame;
+  watchAdSecondChance = false;
+  PlayingController::instance->NewGame();
+}
+
+void PopupController::PrepareBoard() {
   BlockController::instance->Reset();
   BoosterController::instance->Restart();
   SetActiveIfAny(canvasMain, false);
@@ -64,9 +71,6 @@ void PopupController::OnEventStart() {
   for (const Ref<ISetUpWhenPlay>& play : setUpWhenPlays) {
     if (play) play->SetUp();
   }
-  secondChance = kOffersPerGame;
-  watchAdSecondChance = false;
-  PlayingController::instance->NewGame();
 }
 
 void PopupController::OnEventPause(bool visible) {

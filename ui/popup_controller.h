@@ -40,6 +40,8 @@ class PopupController : public Component<PopupController> {
   void AddSetUpWhenPlay(ISetUpWhenPlay& play);
   void OnEventChangeBoard(bool Board8x8);
   void OnEventStart();
+  // The chosen board is shown and set up for a game, new or resumed.
+  void PrepareBoard();
   void OnEventPause(bool visible);
   void OnEventRestart();
   void OnEventButtonReplayInPlaying(Button& button);

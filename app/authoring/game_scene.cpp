@@ -12,6 +12,7 @@
 #include "boosters/tutorial_manager.h"
 #include "game/block_controller.h"
 #include "game/combo_text_effect.h"
+#include "game/game_save.h"
 #include "game/playing_controller.h"
 #include "game/template_manager.h"
 #include "platform/animation/animation_clip.h"
@@ -265,6 +266,7 @@ void BuildGameScene(Scene& scene) {
   playing->warningArea10x12 = AuthorWarningArea("WarningArea10x12", world, kLargeBoard);
   playing->MoveGuide_Board_1 = AuthorMoveGuide("MoveGuide_Board_1", world, kSmallBoard);
   playing->MoveGuide_Board_2 = AuthorMoveGuide("MoveGuide_Board_2", world, kLargeBoard);
+  playing->gameObject().AddComponent<GameSave>();
 
   Ref<BlockController> blocks = SceneObject::Create("BlockController").AddComponent<BlockController>();
   AuthorBlockContent(*blocks, blockContainer);

@@ -11,6 +11,7 @@
 #include "platform/gui/rect_transform.h"
 #include "platform/gui/ui_image.h"
 #include "ui/button_sound.h"
+#include "ui/continue_offer.h"
 #include "ui/popup_controller.h"
 #include "ui/second_chance.h"
 #include "ui/sound_controller.h"
@@ -55,6 +56,16 @@ void AuthorSwitches(Ref<SoundController> sound, SceneObject parent) {
   sound->music.push_back(musicSwitch->gameObject().GetComponent<UIImage>());
 }
 
+// Under the board choice, above start: the saved game's board and score go on from where they were left.
+void AuthorContinue(SceneObject menu) {
+  Ref<ContinueOffer> offer = menu.AddComponent<ContinueOffer>();
+  Ref<Button> button = ClickButton("continue", menu, {0, -290}, "button_continue");
+  button->AddListener([offer] { offer->OnEventContinue(); });
+  offer->button = button->gameObject();
+  offer->scoreText = RichLabel("ContinueScore", button->gameObject(), {170, 0}, "0");
+  offer->button.SetActive(false);
+}
+
 void AuthorMenu(Ref<PopupController> popups, SceneObject menu, Ref<MakeBoardLevel> small, Ref<MakeBoardLevel> large) {
   popups->canvasMain = menu;
   popups->board8x8 = small->gameObject();
@@ -77,6 +88,7 @@ void AuthorMenu(Ref<PopupController> popups, SceneObject menu, Ref<MakeBoardLeve
   // The small board is the choice until the player makes one.
   popups->boardsSelected[1].SetActive(false);
   ClickButton("start", menu, {0, -500}, "button_start")->AddListener([popups] { popups->OnEventStart(); });
+  AuthorContinue(menu);
 }
 
 void AuthorGameButtons(Ref<PopupController> popups, TutorialManager& tutorial, SceneObject gameUI) {

@@ -11,6 +11,7 @@
 #include "app/runner/board_picture.h"
 #include "app/runner/game_report.h"
 #include "app/runner/screen_controls.h"
+#include "game/game_save.h"
 #include "game/playing_controller.h"
 #include "platform/audio/audio_log.h"
 #include "platform/core/log.h"
@@ -126,6 +127,7 @@ SimRunner::~SimRunner() {
 void SimRunner::RunUntilQuit() {
   EnsureStarted();
   app_->headless().driver().RunUntilQuit();
+  GameSave::SaveIfQuiet();
   quit_ = true;
 }
 
@@ -154,6 +156,8 @@ int SimRunner::Run(std::istream& script) {
         Words words = SplitWords(StripComment(raw));
         if (!words.empty() && words[0] == "quit") {
           if (words.size() != 1) throw Failure{"quit takes no arguments"};
+          // As closing the window: the game in progress is kept for the next run.
+          GameSave::SaveIfQuiet();
           quit_ = true;
           break;
         }
@@ -175,6 +179,7 @@ int SimRunner::Run(std::istream& script) {
     }
     out_.flush();
     if (app_->headless().QuitRequested()) {
+      GameSave::SaveIfQuiet();
       quit_ = true;
       break;
     }

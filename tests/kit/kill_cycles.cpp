@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -16,6 +17,8 @@
 
 #include "data/data_manager.h"
 #include "data/game_data.h"
+#include "game/game_save.h"
+#include "game/saved_game.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/storage/sqlite_prefs_store.h"
 #include "tests/kit/test_services.h"
@@ -76,7 +79,77 @@ int KeptKeys(sqlite3* db, int cycle, int last) {
   return count == "(failed)" ? 0 : std::stoi(count);
 }
 
+// Game n of a writer's series: a quiet small board whose score, combo and random draws move on with n.
+SavedGame GameAt(std::int32_t n) {
+  SavedGame game;
+  game.lines = {
+      {{0, SavedGame::kFirstRow, 3, 1, false, false, 0}},
+      {{0, 0, 2, 3, true, false, 1}, {3, 0, 4, 2, false, false, 1}, {1 + n % 2 * 2, 1, 1, 4, false, true, 1}},
+      {{2, SavedGame::kPreviewRow, 5, 0, false, false, 2}},
+  };
+  game.score = n;
+  game.best = n;
+  game.combo = n % 5;
+  game.comboMoves = n % 7;
+  game.random = {12, static_cast<std::uint64_t>(n)};
+  return game;
+}
+
+[[noreturn]] void SaveWriter(const std::filesystem::path& file, std::int32_t first, int out) {
+  std::unique_ptr<PrefsStore> prefs = SqlitePrefsStore::Open(file);
+  for (std::int32_t n = first;; ++n) {
+    if (prefs->SetString(GameSave::kKey, GameAt(n).ToJson()) && write(out, &n, sizeof n) != sizeof n) _exit(1);
+  }
+}
+
 }  // namespace
+
+SaveKillFigures RunSaveKillCycles(const std::filesystem::path& file, int cycles, unsigned seed) {
+  SaveKillFigures figures;
+  std::mt19937 random(seed);
+  for (int cycle = 0; cycle < cycles; ++cycle) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return figures;
+    // Each cycle's series starts above the last, so an older game read back is caught as one.
+    const std::int32_t first = cycle * 1000000;
+    const pid_t child = fork();
+    if (child == 0) {
+      close(pipeEnds[0]);
+      SaveWriter(file, first, pipeEnds[1]);
+    }
+    close(pipeEnds[1]);
+    std::int32_t n = -1;
+    std::int32_t last = -1;
+    if (read(pipeEnds[0], &n, sizeof n) == sizeof n) last = n;
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    while (read(pipeEnds[0], &n, sizeof n) == sizeof n) {
+      last = n;
+      ++figures.acknowledgedSaves;
+    }
+    close(pipeEnds[0]);
+    ++figures.cycles;
+    if (last < 0) continue;
+    ++figures.acknowledgedSaves;
+
+    Db check;
+    if (sqlite3_open_v2(file.c_str(), &check.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+        QueryText(check.db, "PRAGMA integrity_check") != "ok") {
+      ++figures.integrityFailures;
+      continue;
+    }
+    std::string problem;
+    const std::optional<SavedGame> stored = SavedGame::Parse(SqlitePrefsStore::Open(file)->GetString(GameSave::kKey), problem);
+    if (!stored) {
+      ++figures.refusedSaves;
+    } else if (*stored != GameAt(last) && *stored != GameAt(last + 1)) {
+      ++figures.wrongSaves;
+    }
+  }
+  return figures;
+}
 
 KillCycleFigures RunKillCycles(const std::filesystem::path& file, int cycles, unsigned seed) {
   KillCycleFigures figures;

@@ -98,6 +98,31 @@ TEST(RandomSource, SameSeedGivesTheSameSequence) {
   for (int i = 0; i < 50; ++i) EXPECT_EQ(first.RandomInt(0, 1000), a[i]);
 }
 
+TEST(RandomSource, ARestoredStateGoesOnWithTheSameDrawsAsTheSourceItWasReadFrom) {
+  RandomSource played(7);
+  // Spans near 2^32 reject about half their outputs, so the count must follow outputs, not calls.
+  for (int i = 0; i < 40; ++i) {
+    played.RandomInt(INT_MIN / 2 - 7, INT_MAX / 2 + 3);
+    played.RandomFloat(0, 100);
+  }
+  const RandomSource::State state = played.GetState();
+  EXPECT_EQ(state.seed, 7u);
+  EXPECT_GE(state.draws, 80u);
+
+  RandomSource resumed(1);
+  resumed.RandomInt(0, 10);
+  resumed.Restore(state);
+  EXPECT_EQ(resumed.GetState(), state);
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(resumed.RandomInt(0, 1000), played.RandomInt(0, 1000));
+    EXPECT_EQ(resumed.RandomFloat(-1, 1), played.RandomFloat(-1, 1));
+  }
+  EXPECT_EQ(resumed.GetState(), played.GetState());
+
+  played.Seed(7);
+  EXPECT_EQ(played.GetState(), (RandomSource::State{7, 0}));
+}
+
 TEST(RandomSource, MapsTheStandardGeneratorOutputWithOwnArithmetic) {
   // std::mt19937 seeded with 5489 first yields 3499211612 on every standard library; 3499211612 % 100 = 12,
   // and the draw is below the rejection limit 4294967200.
