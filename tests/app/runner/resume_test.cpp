@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/sim_options.h"
-#include "app/sim_runner.h"
+#include "app/runner/sim_options.h"
+#include "app/runner/sim_runner.h"
 #include "platform/storage/sqlite_prefs_store.h"
 #include "tests/kit/temp_dir.h"
 #include "tests/kit/test_services.h"
@@ -171,6 +171,27 @@ TEST(Resume, ASaveThatCannotBeResumedIsRefusedOnceAndTheMenuStartsWithoutIt) {
       RunProcess("pref SavedGame string " + good + "\nclick continue\ndump\n",
           dir.path() / "p.db", 3);
   EXPECT_TRUE(Has(States(output).back(), R"("state":"PLAY","score":40,"best":90)")) << output;
+}
+
+// A game saved with nothing left that can slide (chained blocks only) does not come back to a board that
+// waits for ever: as at the end of a turn, the next row rises without a move.
+TEST(Resume, AResumedBoardWithNoMovesRaisesTheNextRow) {
+  const std::string stuck =
+      R"({"version":1,"board":"small","width":8,"height":10,"score":40,"best":90,"combo":0,"comboMoves":3,)"
+      R"("boosters":[3,3,3],"secondChances":2,"lesson":"done","random":{"seed":5,"draws":73},"lines":[[)"
+      R"({"x":0,"row":0,"width":3,"color":1,"chained":true,"special":false,"line":1},)"
+      R"({"x":5,"row":0,"width":3,"color":2,"chained":true,"special":false,"line":1}],[)"
+      R"({"x":0,"row":1,"width":4,"color":1,"chained":true,"special":false,"line":2},)"
+      R"({"x":4,"row":1,"width":3,"color":0,"chained":true,"special":false,"line":2}],[)"
+      R"({"x":2,"row":-1,"width":2,"color":3,"chained":false,"special":false,"line":3}]]})";
+  TempDir dir;
+  const std::vector<std::string> states =
+      States(RunProcess("pref SavedGame string " + stuck + "\nclick continue\ndump\nsettle\ndump\n", dir.path() / "p.db", 3));
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_TRUE(Has(states[0], R"("board":["........","........","........","........","........","........","........","........","[~~][~].","[~]..[~]"],"preview":"..<>....")")) << states[0];
+  // The preview row came up under the chained rows, and a new one waits below.
+  EXPECT_TRUE(Has(states[1], R"("[~<>.[~]"])")) << states[1];
+  EXPECT_FALSE(Has(states[1], R"("preview":"..<>....")")) << states[1];
 }
 
 }  // namespace
