@@ -60,7 +60,7 @@ std::string GameRemoteConfig::GetString(const std::string& key, const std::strin
   if (!force) {
     if (auto record = GetDefaultRemoteConfig(key)) fallback = record->configValue;
   }
-  const std::string result = FirebaseRemoteConfig::GetStringConfig(key, fallback);
+  std::string result = FirebaseRemoteConfig::GetStringConfig(key, fallback);
   LogRead(key, result);
   return result;
 }

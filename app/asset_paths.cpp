@@ -41,7 +41,7 @@ Lookup FindAssetRoot(const std::optional<std::string>& configured, const fs::pat
 fs::path ProgramPath(const char* argv0) {
 #ifndef __EMSCRIPTEN__
   std::error_code error;
-  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  fs::path program = fs::read_symlink("/proc/self/exe", error);
   if (!error) return program;
 #endif
   std::error_code ignored;

@@ -75,7 +75,7 @@ void BoosterController::SetUp() {
     for (int y = 0; y < PlayingController::gridHeight; ++y) {
       std::vector<SceneObject>& row = gridInGame.emplace_back();
       for (int x = 0; x < width; ++x) {
-        const auto index = static_cast<std::size_t>(y * width + x);
+        const auto index = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
         row.push_back(index < cells.size() ? cells[index] : SceneObject());
       }
     }

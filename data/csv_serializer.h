@@ -206,6 +206,7 @@ class CSVSerializer {
     const double rounded = RoundHalfToEven(ParseFloating<double>(text));
     // Bounds as doubles: the lowest value is exact, the highest is exclusive (max + 1, a power of two).
     const double lowest = static_cast<double>(std::numeric_limits<I>::min());
+    // NOLINTNEXTLINE(bugprone-integer-division): the halving is exact, and keeps max + 1 from overflowing
     const double beyond = static_cast<double>(std::numeric_limits<I>::max() / 2 + 1) * 2.0;
     if (!(rounded >= lowest && rounded < beyond)) throw OutOfRange(text);
     return static_cast<I>(rounded);

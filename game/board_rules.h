@@ -132,7 +132,9 @@ class BoardRules {
   static int ComboAfterTurn(int combo, int previous) { return combo != previous ? 0 : combo; }
 
  private:
-  std::size_t CellIndex(int row, int column) const { return static_cast<std::size_t>(row * width_ + column); }
+  std::size_t CellIndex(int row, int column) const {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(column);
+  }
   bool OnBoard(int row, int column) const { return row >= 0 && row < height_ && column >= 0 && column < width_; }
   bool RowEmpty(int row) const;
   bool RowFull(int row) const;

@@ -155,6 +155,7 @@ Enum ByPosition(std::size_t position, std::size_t count, Enum otherwise) {
 
 std::vector<AdjustInfo> DefaultAdjustInfos(const std::string& token) {
   std::vector<AdjustInfo> infos;
+  infos.reserve(4);
   for (int platform = 0; platform < 4; ++platform) infos.emplace_back(static_cast<Platform>(platform), token);
   return infos;
 }

@@ -44,7 +44,7 @@ constexpr char kDateTimeFormat[] = "%m/%d/%Y %H:%M:%S";
 constexpr int kNeverSleep = -1;
 constexpr int kFollowSystemSleep = -2;
 constexpr float kAdGateWorkingSeconds = 60.0f;
-constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
+constexpr std::int64_t kSecondsPerDay = std::int64_t{24} * 60 * 60;
 
 void RegisterReset() {
   static const bool resetRegistered = [] {

@@ -182,6 +182,7 @@ class Player {
     if (choice.kind == AutoplayChoice::Kind::Slide) {
       const BoardBlock& block = board.rules().block(choice.slide.block);
       // Grabbed by its middle box, so the drag keeps that offset to its left end.
+      // NOLINTNEXTLINE(bugprone-integer-division): a whole number of boxes
       const float grab = static_cast<float>(block.width / 2);
       const float row = static_cast<float>(block.row);
       Drag({static_cast<float>(block.x) + grab, row, 0}, {static_cast<float>(choice.slide.toX) + grab, row, 0});

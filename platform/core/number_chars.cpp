@@ -12,6 +12,7 @@ namespace {
 
 std::to_chars_result Copy(char* first, char* last, const std::string& text) {
   if (static_cast<std::size_t>(last - first) < text.size()) return {last, std::errc::value_too_large};
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result): to_chars writes no terminator
   std::memcpy(first, text.data(), text.size());
   return {first + text.size(), std::errc()};
 }

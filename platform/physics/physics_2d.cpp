@@ -132,6 +132,7 @@ class PointQuery final : public b2QueryCallback {
 
   bool ReportFixture(b2Fixture* fixture) override {
     if (!fixture->TestPoint(point_)) return true;
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): Box2D keeps the user data as an integer
     auto* record = reinterpret_cast<ColliderRecord*>(fixture->GetUserData().pointer);
     const BoxCollider2D* collider = record->component.get();
     if (!collider || collider->isRemoved() || !collider->isActiveAndEnabled()) return true;

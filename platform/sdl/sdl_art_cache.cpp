@@ -83,7 +83,7 @@ SdlArtCache::Raster* SdlArtCache::Find(const std::string& name, int width, int h
   // A picture that hides everything under it lets the painter skip what it covers.
   raster.opaque = true;
   for (int y = 0; y < surface->h && raster.opaque; ++y) {
-    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
     for (int x = 0; x < surface->w; ++x) {
       if (row[x * 4 + 3] != 255) {
         raster.opaque = false;

@@ -19,7 +19,7 @@ namespace rc = firebase::remote_config;
 
 namespace {
 
-constexpr std::uint64_t kThrottleMillis = 60 * 60 * 1000;
+constexpr std::uint64_t kThrottleMillis = std::uint64_t{60} * 60 * 1000;
 
 std::string NumberText(double value) { return nlohmann::json(value).dump(); }
 
