@@ -23,7 +23,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source_dir="$(cd "${1:-$here/..}" && pwd)"
 command -v dpkg-query >/dev/null || { echo "check-deps: dpkg-query is missing (not a Debian system)"; exit 2; }
 
-mapfile -t listed < <(bash "$source_dir/scripts/install-deps.sh" --list desktop-tests web fuzz)
+mapfile -t listed < <(bash "$source_dir/scripts/install-deps.sh" --list desktop-tests web fuzz lint)
 # What a listed package depends on directly, and what every Debian system has.
 accepted="$(
   printf '%s\n' "${listed[@]}"

@@ -7,8 +7,9 @@
 #
 # The build's packages always come; a group adds the packages of one job: desktop-tests (the window's
 # end-to-end tests in a virtual display), web (the browser build and its tests), fuzz (libFuzzer with
-# clang). Any other word is a package of its own. .ci/run checks these lists against what the build
-# and the scripts use (scripts/check-deps.sh), so a package a machine happens to have cannot hide.
+# clang), lint (clang-tidy and clang-format, for CI's checks). Any other word is a package of its own.
+# .ci/run checks these lists against what the build and the scripts use (scripts/check-deps.sh), so a
+# package a machine happens to have cannot hide.
 set -euo pipefail
 
 build=(
@@ -22,6 +23,8 @@ desktop_tests=(xvfb xdotool imagemagick)
 # The tests run under node; npm installs playwright-core, which drives Debian's chromium.
 web=(emscripten nodejs npm dpkg-dev chromium python3)
 fuzz=(clang libclang-rt-14-dev)
+# The style and static checks CI runs (scripts/tidy.sh, the format check).
+lint=(clang-tidy clang-format)
 
 list=0
 if [[ "${1:-}" == "--list" ]]; then
@@ -34,6 +37,7 @@ for word in "$@"; do
     desktop-tests) packages+=("${desktop_tests[@]}") ;;
     web) packages+=("${web[@]}") ;;
     fuzz) packages+=("${fuzz[@]}") ;;
+    lint) packages+=("${lint[@]}") ;;
     *) packages+=("$word") ;;
   esac
 done

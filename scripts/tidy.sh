@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 root="$(pwd)"
 jobs="${1:-$(nproc)}"
 
-bash scripts/install-deps.sh clang-tidy
+bash scripts/install-deps.sh lint
 command -v run-clang-tidy >/dev/null || { echo "tidy: run-clang-tidy is missing (package clang-tidy)"; exit 2; }
 cmake -S . -B build-tidy -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 # The tests are left out: on two cores the sources alone take about five minutes.
