@@ -116,38 +116,28 @@ bool SettingsMissing() {
 
 const char* PlatformName(Platform platform) {
   switch (platform) {
-    case Platform::PREINSTALLED:
-      return "PREINSTALLED";
-    case Platform::GOOGLEPLAY:
-      return "GOOGLEPLAY";
-    case Platform::APPSTORE:
-      return "APPSTORE";
-    case Platform::THIRDAPPSTORE:
-      return "THIRDAPPSTORE";
+    case Platform::PREINSTALLED: return "PREINSTALLED";
+    case Platform::GOOGLEPLAY: return "GOOGLEPLAY";
+    case Platform::APPSTORE: return "APPSTORE";
+    case Platform::THIRDAPPSTORE: return "THIRDAPPSTORE";
   }
   return "GOOGLEPLAY";
 }
 
 const char* MediationName(AdsMediation mediation) {
   switch (mediation) {
-    case AdsMediation::IRONSOURCE:
-      return "IRONSOURCE";
-    case AdsMediation::GOOGLEADMOB:
-      return "GOOGLEADMOB";
-    case AdsMediation::APPLOVIN:
-      return "APPLOVIN";
+    case AdsMediation::IRONSOURCE: return "IRONSOURCE";
+    case AdsMediation::GOOGLEADMOB: return "GOOGLEADMOB";
+    case AdsMediation::APPLOVIN: return "APPLOVIN";
   }
   return "IRONSOURCE";
 }
 
 const char* ReachabilityName() {
   switch (Engine::Current().device().reachability) {
-    case NetworkReachability::NotReachable:
-      return "NotReachable";
-    case NetworkReachability::ReachableViaCarrierDataNetwork:
-      return "ReachableViaCarrierDataNetwork";
-    case NetworkReachability::ReachableViaLocalAreaNetwork:
-      return "ReachableViaLocalAreaNetwork";
+    case NetworkReachability::NotReachable: return "NotReachable";
+    case NetworkReachability::ReachableViaCarrierDataNetwork: return "ReachableViaCarrierDataNetwork";
+    case NetworkReachability::ReachableViaLocalAreaNetwork: return "ReachableViaLocalAreaNetwork";
   }
   return "NotReachable";
 }

@@ -80,14 +80,15 @@ std::optional<AdOverlay::ShownPage> AdOverlay::Shown() const {
 UIRect AdOverlay::CloseButton(int screenWidth, int screenHeight) {
   const float unit = Unit(screenWidth, screenHeight);
   const float side = 44 * unit;
-  return {static_cast<float>(screenWidth) - side - 12 * unit, static_cast<float>(screenHeight) - side - 12 * unit,
-          side, side};
+  return {static_cast<float>(screenWidth) - side - 12 * unit, static_cast<float>(screenHeight) - side - 12 * unit, side,
+          side};
 }
 
 void AdOverlay::Press(Vec2 screen) {
   if (!shared_->page) return;
   const UIRect close = CloseButton(lastWidth_, lastHeight_);
-  if (screen.x < close.x || screen.y < close.y || screen.x > close.x + close.width || screen.y > close.y + close.height) {
+  if (screen.x < close.x || screen.y < close.y || screen.x > close.x + close.width ||
+      screen.y > close.y + close.height) {
     return;
   }
   Page page = std::move(*shared_->page);

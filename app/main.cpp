@@ -21,16 +21,17 @@
 namespace {
 
 void PrintUsage() {
-  std::fprintf(stderr,
-               "usage: shiftstack sim [--seed N] [--prefs FILE] [--date YYYY-MM-DDTHH:MM:SS] [--script FILE] "
-               "[--trace]\n"
-               "  plays a script of commands on the game, headless, and prints what happens\n"
-               "usage: shiftstack autoplay --games N [--board small|large] [--seed S] [--policy random|greedy|lookahead]\n"
-               "       [--boosters on|off] [--second-chance on|off] [--jobs J] [--report DIR]\n"
-               "  plays whole games with a bot, headless, and prints the figures\n"
-               "usage: shiftstack play [--board small|large] [--seed N] [--prefs FILE] [--size WxH] [--fullscreen]\n"
-               "                       [--script FILE] [--screenshot FILE --after S]\n"
-               "  plays the game in a window\n");
+  std::fprintf(
+      stderr,
+      "usage: shiftstack sim [--seed N] [--prefs FILE] [--date YYYY-MM-DDTHH:MM:SS] [--script FILE] "
+      "[--trace]\n"
+      "  plays a script of commands on the game, headless, and prints what happens\n"
+      "usage: shiftstack autoplay --games N [--board small|large] [--seed S] [--policy random|greedy|lookahead]\n"
+      "       [--boosters on|off] [--second-chance on|off] [--jobs J] [--report DIR]\n"
+      "  plays whole games with a bot, headless, and prints the figures\n"
+      "usage: shiftstack play [--board small|large] [--seed N] [--prefs FILE] [--size WxH] [--fullscreen]\n"
+      "                       [--script FILE] [--screenshot FILE --after S]\n"
+      "  plays the game in a window\n");
 }
 
 int RunSim(const std::vector<std::string>& args, const std::filesystem::path& assets) {

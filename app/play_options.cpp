@@ -50,8 +50,8 @@ std::optional<PlayOptions> PlayOptions::Parse(const std::vector<std::string>& ar
       const std::size_t x = text->find('x');
       int width = 0;
       int height = 0;
-      if (x == std::string::npos || !ParseWhole(text->substr(0, x), width) || !ParseWhole(text->substr(x + 1), height) ||
-          width < 64 || height < 64 || width > 16384 || height > 16384) {
+      if (x == std::string::npos || !ParseWhole(text->substr(0, x), width) ||
+          !ParseWhole(text->substr(x + 1), height) || width < 64 || height < 64 || width > 16384 || height > 16384) {
         error = "--size needs WIDTHxHEIGHT, each from 64 to 16384, not '" + *text + "'";
         return std::nullopt;
       }

@@ -54,7 +54,7 @@ struct WebApp {
   std::unique_ptr<FrameDriver> driver;
   std::unique_ptr<AdOverlay> adOverlay;
   std::unique_ptr<PageTrace> trace;  // only with `?trace` in the page's address
-  PagePrefsStore* prefs = nullptr;  // owned by the engine
+  PagePrefsStore* prefs = nullptr;   // owned by the engine
 
   // The engine goes before the SDKs that answer it and the canvas it draws in.
   ~WebApp() {

@@ -36,14 +36,10 @@ constexpr float kAdDelaySeconds = 1;
 // The stock of each booster is stored under its enumerator's name.
 std::string KeyOf(BoosterType type) {
   switch (type) {
-    case BoosterType::ONE_BLOCK_DESTROY:
-      return "ONE_BLOCK_DESTROY";
-    case BoosterType::ONE_ROW_DESTROY:
-      return "ONE_ROW_DESTROY";
-    case BoosterType::CUSTOM_MOVE_BLOCK:
-      return "CUSTOM_MOVE_BLOCK";
-    case BoosterType::NONE:
-      break;
+    case BoosterType::ONE_BLOCK_DESTROY: return "ONE_BLOCK_DESTROY";
+    case BoosterType::ONE_ROW_DESTROY: return "ONE_ROW_DESTROY";
+    case BoosterType::CUSTOM_MOVE_BLOCK: return "CUSTOM_MOVE_BLOCK";
+    case BoosterType::NONE: break;
   }
   return "NONE";
 }

@@ -89,17 +89,11 @@ void GridEffect::ShowGridTutorial(const BlockObj& blockObj, Vec3 position) {
 
 std::vector<SceneObject>* GridEffect::PoolOf(int width) {
   switch (width) {
-    case 1:
-      return &blocksGridType1;
-    case 2:
-      return &blocksGridType2;
-    case 3:
-      return &blocksGridType3;
-    case 4:
-      return &blocksGridType4;
-    case 5:
-      return &blocksGridType5;
-    default:
-      return nullptr;
+    case 1: return &blocksGridType1;
+    case 2: return &blocksGridType2;
+    case 3: return &blocksGridType3;
+    case 4: return &blocksGridType4;
+    case 5: return &blocksGridType5;
+    default: return nullptr;
   }
 }

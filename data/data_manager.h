@@ -109,7 +109,6 @@ class DataManager : public SceneComponent {
   static ValueProblem OutOfRange() { return ValueProblem("is out of the range of its field"); }
 
  public:
-
   // The record of this run, read from the store on first use. None (with an error line) when the
   // stored text is not a readable record, or when a record of another type was loaded earlier.
   template <SavedRecord T>

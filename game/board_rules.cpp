@@ -44,9 +44,13 @@ void BoardRules::SetOwner(int row, int column, int block) {
   cells_[CellIndex(row, column)] = block;
 }
 
-int BoardRules::Owner(int row, int column) const { return OnBoard(row, column) ? cells_[CellIndex(row, column)] : kNone; }
+int BoardRules::Owner(int row, int column) const {
+  return OnBoard(row, column) ? cells_[CellIndex(row, column)] : kNone;
+}
 
-bool BoardRules::IsFree(int row, int column) const { return OnBoard(row, column) && cells_[CellIndex(row, column)] == kNone; }
+bool BoardRules::IsFree(int row, int column) const {
+  return OnBoard(row, column) && cells_[CellIndex(row, column)] == kNone;
+}
 
 void BoardRules::LayCells(int index) {
   const BoardBlock& b = block(index);

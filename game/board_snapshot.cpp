@@ -33,9 +33,8 @@ int BoardSnapshot::IndexOf(const Ref<BlockObj>& block) {
 }
 
 BoardBlock BoardSnapshot::Describe(const BlockObj& block) {
-  return BoardBlock{block.GetIntPositionX(), block.GetIntPositionY(), block.blockType,
-                    block.hasBlockChain,     block.BlockSpecial,       block.IsDestroy,
-                    !block.canMoveBlock};
+  return BoardBlock{block.GetIntPositionX(), block.GetIntPositionY(), block.blockType,    block.hasBlockChain,
+                    block.BlockSpecial,      block.IsDestroy,         !block.canMoveBlock};
 }
 
 BlockObj& BoardSnapshot::BlockAt(int index) const { return *blocks_[static_cast<std::size_t>(index)]; }

@@ -31,7 +31,8 @@ void BoardTurn::Rise(const std::string& preview) {
   const auto row = BoardText::Parse({preview}, problem);
   assert(row && "the game's own preview picture parses");
   std::vector<BoardBlock> risen;
-  for (const BoardText::Block& drawn : *row) risen.push_back(BoardBlock{drawn.x, 0, drawn.width, drawn.chained, drawn.special, false});
+  for (const BoardText::Block& drawn : *row)
+    risen.push_back(BoardBlock{drawn.x, 0, drawn.width, drawn.chained, drawn.special, false});
   rules_.Rise(risen);
 }
 

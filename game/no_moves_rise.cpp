@@ -15,9 +15,7 @@ void NoMovesRise::OfferIfStuck(PlayingController& controller) {
   pending_ = controller.StartRoutine(RiseLater(controller));
 }
 
-void NoMovesRise::CallOff(PlayingController& controller) {
-  controller.StopRoutineAndClear(pending_);
-}
+void NoMovesRise::CallOff(PlayingController& controller) { controller.StopRoutineAndClear(pending_); }
 
 bool NoMovesRise::Pending() const { return pending_ && Engine::Current().routines().IsRunning(pending_); }
 

@@ -164,8 +164,7 @@ FrameRoutine PlayingController::ManualUpdate() {
         blockState = BlockState::NONE;
         break;
       case BlockState::NONE:
-      case BlockState::SHOW_GAME_OVER_POPUP:
-        break;
+      case BlockState::SHOW_GAME_OVER_POPUP: break;
     }
   }
 }
@@ -493,7 +492,8 @@ void PlayingController::DeleteLine() {
   waitTimeNextLine = 0;
   BoardSnapshot board(gridInGame, gridWidth, gridHeight);
   const PendingBoosterAction action = booster.TakePendingAction();
-  const std::vector<int> removal = action.type == BoosterType::NONE ? FullRowRemoval(board) : BoosterRemoval(board, action);
+  const std::vector<int> removal =
+      action.type == BoosterType::NONE ? FullRowRemoval(board) : BoosterRemoval(board, action);
   booster.SetBoosterType(BoosterType::NONE);
 
   destroyLineInBoard = !removal.empty();
@@ -527,7 +527,8 @@ void PlayingController::DeleteLine() {
 // The full rows as the rules take them; each cleared row adds to the combo.
 std::vector<int> PlayingController::FullRowRemoval(BoardSnapshot& board) {
   const BoardRules::Removal removal = board.rules().FullRows();
-  for (const BoardRules::Blast& blast : removal.blasts) board.BlockAt(blast.special).blocksSpecial = board.Objects(blast.taken);
+  for (const BoardRules::Blast& blast : removal.blasts)
+    board.BlockAt(blast.special).blocksSpecial = board.Objects(blast.taken);
   for (int row : removal.fullRows) {
     ++comboBlockLine;
     if (comboBlockLine > 1) ComboTextEffect::instance->ShowCombo(row, comboBlockLine);
@@ -780,9 +781,7 @@ void PlayingController::CallOffMenuCleanUp() {
   pauseGame = false;
 }
 
-void PlayingController::CancelPendingMenuCleanUp() {
-  StopRoutineAndClear(pendingMenuCleanUp_);
-}
+void PlayingController::CancelPendingMenuCleanUp() { StopRoutineAndClear(pendingMenuCleanUp_); }
 
 void PlayingController::StopBoardWork() {
   noMovesRise_.CallOff(*this);
@@ -823,13 +822,9 @@ FrameRoutine PlayingController::ShowGameOverPopUpLater() {
   PopupController::instance->ShowGameOverPopUp();
 }
 
-void PlayingController::CancelPendingGameOverPopup() {
-  StopRoutineAndClear(pendingGameOverPopup_);
-}
+void PlayingController::CancelPendingGameOverPopup() { StopRoutineAndClear(pendingGameOverPopup_); }
 
-void PlayingController::CancelPendingTimeStop() {
-  StopRoutineAndClear(pendingTimeStop_);
-}
+void PlayingController::CancelPendingTimeStop() { StopRoutineAndClear(pendingTimeStop_); }
 
 void PlayingController::StartSweep(float waitTime, int limit, bool useEffect) {
   sweeps_.erase(std::remove_if(sweeps_.begin(), sweeps_.end(), [](RoutineHandle h) { return !IsRunning(h); }),
@@ -838,9 +833,7 @@ void PlayingController::StartSweep(float waitTime, int limit, bool useEffect) {
   if (sweep) sweeps_.push_back(sweep);
 }
 
-void PlayingController::StopOpeningRows() {
-  StopRoutineAndClear(openingRows_);
-}
+void PlayingController::StopOpeningRows() { StopRoutineAndClear(openingRows_); }
 
 float PlayingController::game_play_time() const {
   return static_cast<float>(Time::realtimeSinceStartup()) - game_start_time;

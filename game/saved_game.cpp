@@ -32,9 +32,8 @@ class Reader {
     const Json* value = Field(key);
     if (!value) return lo;
     if (!value->is_number_integer()) return Fail(key, "is not an integer"), lo;
-    const std::int64_t number = value->is_number_unsigned() && value->get<std::uint64_t>() > INT64_MAX
-                                    ? INT64_MAX
-                                    : value->get<std::int64_t>();
+    const std::int64_t number =
+        value->is_number_unsigned() && value->get<std::uint64_t>() > INT64_MAX ? INT64_MAX : value->get<std::int64_t>();
     if (number < lo || number > hi) {
       return Fail(key, std::to_string(number) + " is outside " + std::to_string(lo) + ".." + std::to_string(hi)), lo;
     }
@@ -73,9 +72,7 @@ class Reader {
 
 int AsInt(std::int64_t value) { return static_cast<int>(value); }
 
-std::string CellName(int row, int column) {
-  return "row " + std::to_string(row) + " column " + std::to_string(column);
-}
+std::string CellName(int row, int column) { return "row " + std::to_string(row) + " column " + std::to_string(column); }
 
 // No two blocks share a cell; on the board the rules must also find the turn over: nothing left to fall,
 // the top row empty and no refill wanted, as the board is whenever the game hands it to the player.
@@ -222,7 +219,8 @@ std::optional<SavedGame> SavedGame::Parse(const std::string& text, std::string& 
     if (!line.is_array()) return problem = where + " is not a list", std::nullopt;
     std::vector<Block>& blocks = game.lines.emplace_back();
     for (std::size_t b = 0; b < line.size(); ++b) {
-      const std::optional<Block> block = ReadBlock(line[b], game, where + " block " + std::to_string(b) + ": ", problem);
+      const std::optional<Block> block =
+          ReadBlock(line[b], game, where + " block " + std::to_string(b) + ": ", problem);
       if (!block) return std::nullopt;
       blocks.push_back(*block);
     }

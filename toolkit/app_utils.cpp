@@ -38,12 +38,9 @@ std::shared_ptr<AppSettings> AppUtils::AppSettingsInstance() {
 
 std::string AppUtils::NetworkStatus() {
   switch (Engine::Current().device().reachability) {
-    case NetworkReachability::NotReachable:
-      return "NOT_INTERNET";
-    case NetworkReachability::ReachableViaLocalAreaNetwork:
-      return "INTERNET";
-    case NetworkReachability::ReachableViaCarrierDataNetwork:
-      return "INTERNET_MOBILE";
+    case NetworkReachability::NotReachable: return "NOT_INTERNET";
+    case NetworkReachability::ReachableViaLocalAreaNetwork: return "INTERNET";
+    case NetworkReachability::ReachableViaCarrierDataNetwork: return "INTERNET_MOBILE";
   }
   return "UNKNOW";
 }

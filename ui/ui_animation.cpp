@@ -12,24 +12,15 @@ namespace {
 
 const char* TypeName(UIAnimation::Type type) {
   switch (type) {
-    case UIAnimation::Type::PositionX:
-      return "PositionX";
-    case UIAnimation::Type::PositionY:
-      return "PositionY";
-    case UIAnimation::Type::ScaleX:
-      return "ScaleX";
-    case UIAnimation::Type::ScaleY:
-      return "ScaleY";
-    case UIAnimation::Type::RotationZ:
-      return "RotationZ";
-    case UIAnimation::Type::Width:
-      return "Width";
-    case UIAnimation::Type::Height:
-      return "Height";
-    case UIAnimation::Type::Color:
-      return "Color";
-    case UIAnimation::Type::Alpha:
-      return "Alpha";
+    case UIAnimation::Type::PositionX: return "PositionX";
+    case UIAnimation::Type::PositionY: return "PositionY";
+    case UIAnimation::Type::ScaleX: return "ScaleX";
+    case UIAnimation::Type::ScaleY: return "ScaleY";
+    case UIAnimation::Type::RotationZ: return "RotationZ";
+    case UIAnimation::Type::Width: return "Width";
+    case UIAnimation::Type::Height: return "Height";
+    case UIAnimation::Type::Color: return "Color";
+    case UIAnimation::Type::Alpha: return "Alpha";
   }
   return "?";
 }
@@ -99,9 +90,7 @@ void UIAnimation::Finish() {
       if (auto finished = OnAnimationFinished) finished(gameObject());
       break;
     }
-    case LoopType::Repeat:
-      Play();
-      break;
+    case LoopType::Repeat: Play(); break;
     case LoopType::Reverse:
       useCurrentFrom = false;
       std::swap(fromValue, toValue);
@@ -146,24 +135,15 @@ bool UIAnimation::InitTarget() {
 float UIAnimation::ReadValue() const {
   const SceneObject object = gameObject();
   switch (type) {
-    case Type::PositionX:
-      return rectT->anchoredPosition.x;
-    case Type::PositionY:
-      return rectT->anchoredPosition.y;
-    case Type::ScaleX:
-      return object.localScale().x;
-    case Type::ScaleY:
-      return object.localScale().y;
-    case Type::RotationZ:
-      return object.localEulerAngles().z;
-    case Type::Width:
-      return rectT->sizeDelta.x;
-    case Type::Height:
-      return rectT->sizeDelta.y;
-    case Type::Alpha:
-      return fadeGroup->alpha;
-    case Type::Color:
-      break;
+    case Type::PositionX: return rectT->anchoredPosition.x;
+    case Type::PositionY: return rectT->anchoredPosition.y;
+    case Type::ScaleX: return object.localScale().x;
+    case Type::ScaleY: return object.localScale().y;
+    case Type::RotationZ: return object.localEulerAngles().z;
+    case Type::Width: return rectT->sizeDelta.x;
+    case Type::Height: return rectT->sizeDelta.y;
+    case Type::Alpha: return fadeGroup->alpha;
+    case Type::Color: break;
   }
   return fromValue;
 }
@@ -173,14 +153,10 @@ float UIAnimation::ReadValue() const {
 float UIAnimation::EasedProgress(float time) const {
   const float p = duration == 0 ? 1 : std::min(time, duration) / duration;
   switch (style) {
-    case Style::Linear:
-      return p;
-    case Style::EaseIn:
-      return p * p * p;
-    case Style::EaseOut:
-      return 1 - (1 - p) * (1 - p) * (1 - p);
-    case Style::Custom:
-      return animationCurve.Evaluate(p);
+    case Style::Linear: return p;
+    case Style::EaseIn: return p * p * p;
+    case Style::EaseOut: return 1 - (1 - p) * (1 - p) * (1 - p);
+    case Style::Custom: return animationCurve.Evaluate(p);
   }
   return p;
 }
@@ -198,12 +174,8 @@ void UIAnimation::ApplyAt(float time) {
     return;
   }
   switch (type) {
-    case Type::PositionX:
-      rectT->anchoredPosition.x = value;
-      break;
-    case Type::PositionY:
-      rectT->anchoredPosition.y = value;
-      break;
+    case Type::PositionX: rectT->anchoredPosition.x = value; break;
+    case Type::PositionY: rectT->anchoredPosition.y = value; break;
     case Type::ScaleX: {
       Vec3 scale = object.localScale();
       scale.x = value;
@@ -222,21 +194,15 @@ void UIAnimation::ApplyAt(float time) {
       object.SetLocalEulerAngles(angles);
       break;
     }
-    case Type::Width:
-      rectT->sizeDelta.x = value;
-      break;
-    case Type::Height:
-      rectT->sizeDelta.y = value;
-      break;
+    case Type::Width: rectT->sizeDelta.x = value; break;
+    case Type::Height: rectT->sizeDelta.y = value; break;
     case Type::Color: {
       const float t = std::clamp(eased, 0.0f, 1.0f);
       graphic->color = {Lerp(fromColor.r, toColor.r, t), Lerp(fromColor.g, toColor.g, t),
                         Lerp(fromColor.b, toColor.b, t), Lerp(fromColor.a, toColor.a, t)};
       break;
     }
-    case Type::Alpha:
-      fadeGroup->alpha = value;
-      break;
+    case Type::Alpha: fadeGroup->alpha = value; break;
   }
 }
 

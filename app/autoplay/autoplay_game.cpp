@@ -170,7 +170,7 @@ class Player {
     const PlayingController& controller = *PlayingController::instance;
     const int shownScore = controller.currentScore;
     const BoardTurn board(PlayingController::gridWidth, PlayingController::gridHeight, BoardPicture::ReadGrid(),
-                        controller.comboBlockLine);
+                          controller.comboBlockLine);
     std::vector<std::string> previews{BoardPicture::ReadPreview()};
     const AutoplayChoice choice = ChooseAutoplayAction(settings_.policy, board, previews[0], Charges(), random_);
     if (choice.kind == AutoplayChoice::Kind::None) {
@@ -228,7 +228,8 @@ class Player {
     }
     Check(predicted, action, shownScore + turn.counts.points);
     if (turn.gameOver != (controller.blockState == BlockState::GAME_OVER || SecondChanceShown())) {
-      Disagree(predicted, turn.gameOver ? "the model ended the game, the game went on" : "the game ended, the model went on");
+      Disagree(predicted,
+               turn.gameOver ? "the model ended the game, the game went on" : "the game ended, the model went on");
     }
     record_.scoreByTurn.push_back(controller.currentScore);
     if (turn.gameOver) return predicted;
@@ -256,7 +257,8 @@ class Player {
 
   void Disagree(const BoardTurn& predicted, const std::string& what) {
     if (disagreement_) return;
-    disagreement_ = AutoplayDisagreement{record_.turns, lastAction_, what, predicted.rules().Picture(), BoardPicture::ReadGrid()};
+    disagreement_ =
+        AutoplayDisagreement{record_.turns, lastAction_, what, predicted.rules().Picture(), BoardPicture::ReadGrid()};
   }
 
   AutoplaySettings settings_;

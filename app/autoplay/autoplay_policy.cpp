@@ -37,7 +37,7 @@ int BestNextPoints(const BoardTurn& board) {
 }
 
 std::optional<std::pair<AutoplayChoice, Value>> BestSlide(AutoplayPolicy policy, const BoardTurn& board,
-                                                         const std::string& preview, AutoplayRandom& random) {
+                                                          const std::string& preview, AutoplayRandom& random) {
   std::vector<std::pair<AutoplayChoice, Value>> scored;
   for (const BoardRules::Slide& slide : board.rules().Slides()) {
     BoardTurn after = board;
@@ -52,7 +52,7 @@ std::optional<std::pair<AutoplayChoice, Value>> BestSlide(AutoplayPolicy policy,
 }
 
 std::optional<std::pair<AutoplayChoice, Value>> BestBooster(const BoardTurn& board, const std::string& preview,
-                                                           std::array<int, 2> charges, AutoplayRandom& random) {
+                                                            std::array<int, 2> charges, AutoplayRandom& random) {
   std::vector<std::pair<AutoplayChoice, Value>> scored;
   if (charges[0] > 0) {
     for (std::size_t i = 0; i < board.rules().blocks().size(); ++i) {
@@ -82,12 +82,9 @@ std::optional<std::pair<AutoplayChoice, Value>> BestBooster(const BoardTurn& boa
 
 const char* AutoplayPolicyName(AutoplayPolicy policy) {
   switch (policy) {
-    case AutoplayPolicy::Random:
-      return "random";
-    case AutoplayPolicy::Greedy:
-      return "greedy";
-    case AutoplayPolicy::Lookahead:
-      return "lookahead";
+    case AutoplayPolicy::Random: return "random";
+    case AutoplayPolicy::Greedy: return "greedy";
+    case AutoplayPolicy::Lookahead: return "lookahead";
   }
   return "random";
 }

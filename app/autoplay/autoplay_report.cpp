@@ -88,9 +88,8 @@ std::string Html(const Json& summary, const std::vector<Group>& groups, const st
       "report</title>\n<style>body{font-family:sans-serif;margin:24px}table{border-collapse:collapse}"
       "td,th{border:1px solid #bbb;padding:3px 8px;text-align:right}img{margin:4px}</style>\n</head>\n<body>\n"
       "<h1>Shiftstack balancing report</h1>\n<table>\n<tr>";
-  const std::vector<std::string> columns{"board",     "policy",      "games",    "scoreMean", "scoreMedian",
-                                         "scoreP10",  "scoreP90",    "turnsMean", "turnsMedian", "turnsP10",
-                                         "turnsP90"};
+  const std::vector<std::string> columns{"board",    "policy",    "games",       "scoreMean", "scoreMedian", "scoreP10",
+                                         "scoreP90", "turnsMean", "turnsMedian", "turnsP10",  "turnsP90"};
   for (const std::string& column : columns) html += "<th>" + column + "</th>";
   html += "</tr>\n";
   for (const Json& row : summary) {
@@ -103,7 +102,8 @@ std::string Html(const Json& summary, const std::vector<Group>& groups, const st
   }
   html += "</table>\n";
   for (const std::string& board : boards) {
-    html += "<h2>" + board + " board</h2>\n<p><img src=\"score_over_turns_" + board + ".svg\" alt=\"score over turns\"></p>\n";
+    html += "<h2>" + board + " board</h2>\n<p><img src=\"score_over_turns_" + board +
+            ".svg\" alt=\"score over turns\"></p>\n";
     for (const Group& group : groups) {
       if (group.board != board) continue;
       html += "<h3>" + group.policy + "</h3>\n<p>";

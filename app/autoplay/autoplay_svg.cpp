@@ -20,20 +20,11 @@ std::string Escape(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
     }
   }
   return out;
@@ -159,11 +150,11 @@ std::string Lines(const std::string& title, const std::string& xLabel, const std
       points += ',';
       points += Number(frame.Y(series[i].values[turn]));
     }
-    out += "<polyline fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"1.5\"" + dash +
-           " points=\"" + points + "\"/>\n";
+    out += "<polyline fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"1.5\"" + dash + " points=\"" +
+           points + "\"/>\n";
     const double y = kTop + 4 + 14 * static_cast<double>(i);
-    out += "<line x1=\"" + Number(kLeft + 6) + "\" y1=\"" + Number(y + 5) + "\" x2=\"" + Number(kLeft + 20) + "\" y2=\"" +
-           Number(y + 5) + "\" stroke=\"" + colour + "\" stroke-width=\"2\"" + dash + "/>\n";
+    out += "<line x1=\"" + Number(kLeft + 6) + "\" y1=\"" + Number(y + 5) + "\" x2=\"" + Number(kLeft + 20) +
+           "\" y2=\"" + Number(y + 5) + "\" stroke=\"" + colour + "\" stroke-width=\"2\"" + dash + "/>\n";
     out += Text(kLeft + 22, y + 9, series[i].name, "start");
   }
   return out + "</svg>\n";

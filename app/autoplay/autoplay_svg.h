@@ -9,8 +9,7 @@
 namespace autoplay_svg {
 
 // `bins` of equal width over the values' range; 0 for one bin per whole number.
-std::string Histogram(const std::string& title, const std::string& xLabel, const std::vector<double>& values,
-                      int bins);
+std::string Histogram(const std::string& title, const std::string& xLabel, const std::vector<double>& values, int bins);
 
 struct Series {
   std::string name;

@@ -14,16 +14,11 @@ namespace {
 
 const std::vector<SpriteId>& ImagesOf(const BlockController& controller, int width) {
   switch (width) {
-    case 1:
-      return controller.block_1_type;
-    case 2:
-      return controller.block_2_type;
-    case 3:
-      return controller.block_3_type;
-    case 4:
-      return controller.block_4_type;
-    default:
-      return controller.block_5_type;
+    case 1: return controller.block_1_type;
+    case 2: return controller.block_2_type;
+    case 3: return controller.block_3_type;
+    case 4: return controller.block_4_type;
+    default: return controller.block_5_type;
   }
 }
 
@@ -187,8 +182,8 @@ std::string BoardPicture::ReadPreview() {
       if (!block || block->IsDestroy) continue;
       const Vec3 p = block->gameObject().position();
       if (std::fabs(p.y + 1.5f) < 0.01f) {
-        waiting.push_back(
-            Block{static_cast<int>(std::nearbyint(p.x)), 0, block->blockType, block->hasBlockChain, block->BlockSpecial});
+        waiting.push_back(Block{static_cast<int>(std::nearbyint(p.x)), 0, block->blockType, block->hasBlockChain,
+                                block->BlockSpecial});
       }
     }
   }

@@ -27,7 +27,8 @@ int Rank(Reach reach) {
 
 std::optional<Vec2> CentreOnScreen(const Button& control) {
   const Device& device = Engine::Current().device();
-  const std::optional<UIRect> rect = ui_layout::ScreenRect(control.gameObject(), device.screenWidth, device.screenHeight);
+  const std::optional<UIRect> rect =
+      ui_layout::ScreenRect(control.gameObject(), device.screenWidth, device.screenHeight);
   if (!rect) return std::nullopt;
   const Vec2 centre{rect->x + rect->width / 2, rect->y + rect->height / 2};
   if (centre.x < 0 || centre.y < 0 || centre.x >= static_cast<float>(device.screenWidth) ||

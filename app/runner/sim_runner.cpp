@@ -59,7 +59,6 @@ std::string StripComment(const std::string& line) {
   return hash == std::string::npos ? line : line.substr(0, hash);
 }
 
-
 Json PropertyJson(const Velmora::PropertyValue& value) {
   return std::visit(
       [](const auto& v) -> Json {

@@ -54,7 +54,6 @@ class SimRunner {
   void Network(const Words& words);
   void Dump();
 
-
   SimOptions options_;
   std::ostream& out_;
   std::unique_ptr<HeadlessApp> app_;

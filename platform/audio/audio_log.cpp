@@ -26,8 +26,9 @@ AudioLogState& State() {
 void AudioLog::RecordOneShot(const std::string& clip, float volume) {
   AudioLogState& state = State();
   if (state.oneShots.size() >= state.capacity) {
-    state.oneShots.erase(state.oneShots.begin(),
-                         state.oneShots.begin() + static_cast<std::ptrdiff_t>(state.oneShots.size() - state.capacity + 1));
+    state.oneShots.erase(
+        state.oneShots.begin(),
+        state.oneShots.begin() + static_cast<std::ptrdiff_t>(state.oneShots.size() - state.capacity + 1));
   }
   state.oneShots.push_back({clip, volume});
   ++state.recorded;

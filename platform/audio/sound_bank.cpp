@@ -158,7 +158,9 @@ Recipe ParseRecipe(const json& item) {
   return recipe;
 }
 
-std::size_t SampleCount(double seconds) { return static_cast<std::size_t>(std::lround(seconds * SoundBank::kSampleRate)); }
+std::size_t SampleCount(double seconds) {
+  return static_cast<std::size_t>(std::lround(seconds * SoundBank::kSampleRate));
+}
 
 std::size_t VoiceLength(const Voice& voice) {
   std::size_t length = 0;
@@ -215,16 +217,11 @@ class SineTable {
 double Oscillator(Wave wave, double phase, double held) {
   static const SineTable sine;
   switch (wave) {
-    case Wave::Sine:
-      return sine(phase);
-    case Wave::Triangle:
-      return 4 * std::fabs(phase - 0.5) - 1;
-    case Wave::Square:
-      return phase < 0.5 ? 1 : -1;
-    case Wave::Saw:
-      return 2 * phase - 1;
-    case Wave::Noise:
-      return held;
+    case Wave::Sine: return sine(phase);
+    case Wave::Triangle: return 4 * std::fabs(phase - 0.5) - 1;
+    case Wave::Square: return phase < 0.5 ? 1 : -1;
+    case Wave::Saw: return 2 * phase - 1;
+    case Wave::Noise: return held;
   }
   return 0;
 }

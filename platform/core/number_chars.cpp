@@ -26,7 +26,7 @@ void ShortestDigits(Number value, std::string& digits, int& exponent) {
   for (int precision = 1; precision <= maxDigits; ++precision) {
     std::snprintf(text, sizeof text, "%.*e", precision - 1, static_cast<double>(value));
     const Number back = sizeof(Number) == sizeof(float) ? static_cast<Number>(std::strtof(text, nullptr))
-                                                         : static_cast<Number>(std::strtod(text, nullptr));
+                                                        : static_cast<Number>(std::strtod(text, nullptr));
     if (back == value) break;
   }
   const char* mark = std::strchr(text, 'e');
@@ -93,7 +93,7 @@ std::from_chars_result ShortestFromChars(const char* first, const char* last, Nu
   errno = 0;
   char* end = nullptr;
   const Number parsed = sizeof(Number) == sizeof(float) ? static_cast<Number>(std::strtof(text.c_str(), &end))
-                                                         : static_cast<Number>(std::strtod(text.c_str(), &end));
+                                                        : static_cast<Number>(std::strtod(text.c_str(), &end));
   if (end == text.c_str()) return {first, std::errc::invalid_argument};
   const char* stop = first + (end - text.c_str());
   if (errno == ERANGE) return {stop, std::errc::result_out_of_range};

@@ -27,9 +27,8 @@ void RealTimers::Fire(double now) {
   });
   due.assign(timers_.begin(), firstLater);
   timers_.erase(timers_.begin(), firstLater);
-  std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
-    return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
-  });
+  std::sort(due.begin(), due.end(),
+            [](const Timer& a, const Timer& b) { return a.due != b.due ? a.due < b.due : a.sequence < b.sequence; });
   for (Timer& timer : due) {
     timer.token.Unregister(timer.registration);
     timer.source.TrySetResult();

@@ -95,42 +95,43 @@ float InterfaceScale(SceneObject object, const Device& device) {
 }
 
 void AddInterface(Scene& scene, const Device& device, std::vector<DrawItem>& out) {
-  ui_layout::VisitInDrawOrder(scene, device.screenWidth, device.screenHeight, [&](SceneObject object, const UIRect& rect) {
-    const float alpha = GroupAlpha(object);
-    if (alpha <= 0) return;
-    for (const std::unique_ptr<SceneComponent>& owned : scene_detail::ComponentsOf(object.id())) {
-      SceneComponent* component = owned.get();
-      if (!component->enabled()) continue;
-      DrawItem item;
-      item.rect = rect;
-      if (auto* image = dynamic_cast<UIImage*>(component)) {
-        item.kind = DrawItem::Kind::Image;
-        item.art = image->sprite.name();
-        item.color = image->color;
-        item.imageType = image->type;
-        item.fillMethod = image->fillMethod;
-        item.fillAmount = image->type == UIImage::ImageType::Filled ? image->fillAmount() : 1;
-      } else if (auto* label = dynamic_cast<TextLabel*>(component)) {
-        if (label->text().empty()) continue;
-        item.kind = DrawItem::Kind::Text;
-        item.text = label->text();
-        item.color = label->color;
-        item.fontPixels = label->fontSize * InterfaceScale(object, device);
-      } else if (auto* rich = dynamic_cast<RichTextLabel*>(component)) {
-        if (rich->text().empty()) continue;
-        item.kind = DrawItem::Kind::RichText;
-        item.text = rich->text();
-        item.art = rich->spriteAsset;
-        item.color = rich->color;
-        item.fontPixels = rich->fontSize * InterfaceScale(object, device);
-      } else {
-        continue;
-      }
-      item.color.a *= alpha;
-      if (item.color.a <= 0) continue;
-      out.push_back(std::move(item));
-    }
-  });
+  ui_layout::VisitInDrawOrder(
+      scene, device.screenWidth, device.screenHeight, [&](SceneObject object, const UIRect& rect) {
+        const float alpha = GroupAlpha(object);
+        if (alpha <= 0) return;
+        for (const std::unique_ptr<SceneComponent>& owned : scene_detail::ComponentsOf(object.id())) {
+          SceneComponent* component = owned.get();
+          if (!component->enabled()) continue;
+          DrawItem item;
+          item.rect = rect;
+          if (auto* image = dynamic_cast<UIImage*>(component)) {
+            item.kind = DrawItem::Kind::Image;
+            item.art = image->sprite.name();
+            item.color = image->color;
+            item.imageType = image->type;
+            item.fillMethod = image->fillMethod;
+            item.fillAmount = image->type == UIImage::ImageType::Filled ? image->fillAmount() : 1;
+          } else if (auto* label = dynamic_cast<TextLabel*>(component)) {
+            if (label->text().empty()) continue;
+            item.kind = DrawItem::Kind::Text;
+            item.text = label->text();
+            item.color = label->color;
+            item.fontPixels = label->fontSize * InterfaceScale(object, device);
+          } else if (auto* rich = dynamic_cast<RichTextLabel*>(component)) {
+            if (rich->text().empty()) continue;
+            item.kind = DrawItem::Kind::RichText;
+            item.text = rich->text();
+            item.art = rich->spriteAsset;
+            item.color = rich->color;
+            item.fontPixels = rich->fontSize * InterfaceScale(object, device);
+          } else {
+            continue;
+          }
+          item.color.a *= alpha;
+          if (item.color.a <= 0) continue;
+          out.push_back(std::move(item));
+        }
+      });
 }
 
 }  // namespace

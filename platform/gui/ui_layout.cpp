@@ -16,8 +16,7 @@ struct Frame {
   Vec2 scale{1, 1};
 
   UIRect Apply(const UIRect& local) const {
-    return {origin.x + local.x * scale.x, origin.y + local.y * scale.y, local.width * scale.x,
-            local.height * scale.y};
+    return {origin.x + local.x * scale.x, origin.y + local.y * scale.y, local.width * scale.x, local.height * scale.y};
   }
 };
 

@@ -50,12 +50,9 @@ Frame FrameOf(const SceneObject& object) {
 
 b2BodyType ToBox2D(RigidbodyType2D type) {
   switch (type) {
-    case RigidbodyType2D::Dynamic:
-      return b2_dynamicBody;
-    case RigidbodyType2D::Kinematic:
-      return b2_kinematicBody;
-    case RigidbodyType2D::Static:
-      return b2_staticBody;
+    case RigidbodyType2D::Dynamic: return b2_dynamicBody;
+    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
+    case RigidbodyType2D::Static: return b2_staticBody;
   }
   return b2_staticBody;
 }
@@ -97,8 +94,8 @@ std::uint64_t SerialOf(const SceneComponent& component) { return scene_detail::I
 struct BodyRecord {
   Ref<Rigidbody2D> component;  // none for the static body of a collider without a rigid body
   SceneObject object;
-  b2Body* body = nullptr;  // owned by the world
-  Pose synced;             // the object's pose when last pushed to (or taken from) the body
+  b2Body* body = nullptr;         // owned by the world
+  Pose synced;                    // the object's pose when last pushed to (or taken from) the body
   std::uint64_t syncedStamp = 0;  // the object's transform stamp when `synced` was read from it
   RigidbodyType2D type = RigidbodyType2D::Static;
   float mass = 1;

@@ -117,7 +117,6 @@ void Engine::SampleInput() {
 }
 
 void Engine::AdvanceFrame(double unscaledDelta) {
-
   unscaledDeltaTime = unscaledDelta < 0 ? 0 : (unscaledDelta > maximumDeltaTime ? maximumDeltaTime : unscaledDelta);
   deltaTime = unscaledDeltaTime * timeScale;
   time += deltaTime;

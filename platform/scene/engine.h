@@ -26,8 +26,8 @@ struct EngineServices;
 
 // The engine: owns the scene and every engine service, and runs one frame at a time in a fixed order
 // (its numbered steps are in README.md, "How it fits together"). One engine is current at a time; game
-// code reaches it through the static accessors of its services (Time, Input, ...). The program supplies the services that differ
-// between builds (platform/scene/engine_services.h); the clock is its backend's.
+// code reaches it through the static accessors of its services (Time, Input, ...). The program supplies the services
+// that differ between builds (platform/scene/engine_services.h); the clock is its backend's.
 class Engine {
  public:
   Engine(std::unique_ptr<RealTimeClock> clock, EngineServices services);

@@ -110,15 +110,9 @@ void RoutineScheduler::Suspend(Record* record, coro::coroutine_handle<> handle, 
   record->condition = std::move(condition);
   const Waiting waiting{record->waitSequence, record->serial};
   switch (kind) {
-    case WaitKind::NextFrame:
-      nextFrame_.push_back(waiting);
-      break;
-    case WaitKind::EndOfFrame:
-      endOfFrame_.push_back(waiting);
-      break;
-    case WaitKind::Condition:
-      conditions_.push_back(waiting);
-      break;
+    case WaitKind::NextFrame: nextFrame_.push_back(waiting); break;
+    case WaitKind::EndOfFrame: endOfFrame_.push_back(waiting); break;
+    case WaitKind::Condition: conditions_.push_back(waiting); break;
     case WaitKind::GameTime:
     case WaitKind::RealTime: {
       std::vector<Timed>& heap = kind == WaitKind::GameTime ? gameTime_ : realTime_;
@@ -127,13 +121,11 @@ void RoutineScheduler::Suspend(Record* record, coro::coroutine_handle<> handle, 
       DropStaleTimed(heap, kind);
       break;
     }
-    case WaitKind::None:
-      break;
+    case WaitKind::None: break;
   }
 }
 
-RoutineScheduler::Record* RoutineScheduler::Current(std::uint64_t serial, std::uint64_t sequence,
-                                                    WaitKind kind) const {
+RoutineScheduler::Record* RoutineScheduler::Current(std::uint64_t serial, std::uint64_t sequence, WaitKind kind) const {
   auto found = records_.find(serial);
   if (found == records_.end()) return nullptr;
   Record* record = found->second.get();

@@ -149,14 +149,12 @@ void Scene::RemoveComponent(SceneComponent* component) {
 namespace {
 
 void InsertBySerial(std::vector<SlotId>& list, SlotId id) {
-  auto at = std::lower_bound(list.begin(), list.end(), id,
-                             [](SlotId a, SlotId b) { return a.serial < b.serial; });
+  auto at = std::lower_bound(list.begin(), list.end(), id, [](SlotId a, SlotId b) { return a.serial < b.serial; });
   list.insert(at, id);
 }
 
 void EraseBySerial(std::vector<SlotId>& list, SlotId id) {
-  auto at = std::lower_bound(list.begin(), list.end(), id,
-                             [](SlotId a, SlotId b) { return a.serial < b.serial; });
+  auto at = std::lower_bound(list.begin(), list.end(), id, [](SlotId a, SlotId b) { return a.serial < b.serial; });
   if (at != list.end() && at->serial == id.serial) list.erase(at);
 }
 
@@ -340,9 +338,9 @@ void Scene::DestroyNow(SlotId id) {
   if (ObjectRecord* parent = Find(record->parent.id())) {
     auto& siblings = parent->children;
     SceneObject self(id);
-    siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
-                                  [&](const SceneObject& s) { return s.id() == self.id(); }),
-                   siblings.end());
+    siblings.erase(
+        std::remove_if(siblings.begin(), siblings.end(), [&](const SceneObject& s) { return s.id() == self.id(); }),
+        siblings.end());
   }
   std::unique_ptr<ObjectRecord> owned = std::move(objects_[id.index]);
   freeObjects_.push_back(id.index);

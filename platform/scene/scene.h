@@ -137,8 +137,8 @@ class Scene {
   void DeactivateTree(SlotId id);
   void DestroyNow(SlotId id);
   void ReleaseComponent(SceneComponent& component);
-  void CopyTree(SlotId source, SceneObject parent, SceneObject& rootCopy, std::vector<std::pair<SlotId, SlotId>>& objects,
-                std::vector<std::pair<SlotId, SlotId>>& components);
+  void CopyTree(SlotId source, SceneObject parent, SceneObject& rootCopy,
+                std::vector<std::pair<SlotId, SlotId>>& objects, std::vector<std::pair<SlotId, SlotId>>& components);
 
   std::vector<std::unique_ptr<ObjectRecord>> objects_;
   std::vector<std::uint32_t> freeObjects_;

@@ -139,7 +139,9 @@ void SceneObject::SetParent(SceneObject parent, bool worldPositionStays) const {
 }
 
 int SceneObject::childCount() const { return static_cast<int>(RecordOf(id_).children.size()); }
-SceneObject SceneObject::GetChild(int index) const { return RecordOf(id_).children.at(static_cast<std::size_t>(index)); }
+SceneObject SceneObject::GetChild(int index) const {
+  return RecordOf(id_).children.at(static_cast<std::size_t>(index));
+}
 std::vector<SceneObject> SceneObject::children() const { return RecordOf(id_).children; }
 
 SceneObject SceneObject::Find(std::string_view path) const {

@@ -19,7 +19,8 @@ constexpr float kSvgUnitsPerWorldUnit = 100;
 
 // The width and height of the picture's view box, or of its width and height attributes.
 Vec2 ViewBoxOf(const std::string& svg) {
-  static const std::regex viewBox(R"re(viewBox\s*=\s*["']\s*[-\d.eE+]+[\s,]+[-\d.eE+]+[\s,]+([\d.eE+]+)[\s,]+([\d.eE+]+))re");
+  static const std::regex viewBox(
+      R"re(viewBox\s*=\s*["']\s*[-\d.eE+]+[\s,]+[-\d.eE+]+[\s,]+([\d.eE+]+)[\s,]+([\d.eE+]+))re");
   std::smatch match;
   if (std::regex_search(svg, match, viewBox)) return {std::stof(match[1].str()), std::stof(match[2].str())};
   return {kSvgUnitsPerWorldUnit, kSvgUnitsPerWorldUnit};

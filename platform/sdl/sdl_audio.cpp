@@ -13,7 +13,9 @@ namespace {
 
 constexpr int kChannels = 24;
 
-int MixVolume(float volume) { return static_cast<int>(std::lround(std::fmin(std::fmax(volume, 0.0f), 1.0f) * MIX_MAX_VOLUME)); }
+int MixVolume(float volume) {
+  return static_cast<int>(std::lround(std::fmin(std::fmax(volume, 0.0f), 1.0f) * MIX_MAX_VOLUME));
+}
 
 }  // namespace
 
@@ -68,7 +70,8 @@ void SdlAudio::FollowSource(AudioSource& source) {
   playing.playCount = source.playCount();
   playing.clip = source.clip.name();
   if (wanted && restarted) {
-    if (Mix_Chunk* chunk = ChunkFor(source.clip.name())) playing.channel = Mix_PlayChannel(-1, chunk, source.loop ? -1 : 0);
+    if (Mix_Chunk* chunk = ChunkFor(source.clip.name()))
+      playing.channel = Mix_PlayChannel(-1, chunk, source.loop ? -1 : 0);
   }
   if (playing.channel >= 0) Mix_Volume(playing.channel, source.mute ? 0 : MixVolume(source.volume));
 }
@@ -79,7 +82,8 @@ void SdlAudio::Update(Scene& scene) {
   // The log is a ring of the latest one-shots, and starts over when it is cleared.
   const std::uint64_t recorded = AudioLog::recordedCount();
   if (recorded < oneShotsHeard_) oneShotsHeard_ = 0;
-  const std::size_t fresh = static_cast<std::size_t>(std::min<std::uint64_t>(recorded - oneShotsHeard_, oneShots.size()));
+  const std::size_t fresh =
+      static_cast<std::size_t>(std::min<std::uint64_t>(recorded - oneShotsHeard_, oneShots.size()));
   oneShotsHeard_ = recorded;
   for (std::size_t i = oneShots.size() - fresh; i < oneShots.size(); ++i) {
     const AudioLog::OneShot& shot = oneShots[i];

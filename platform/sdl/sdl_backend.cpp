@@ -55,7 +55,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options, std::string
     return nullptr;
   }
   backend->renderer_.reset(SDL_CreateRenderer(backend->window_.get(), -1, SDL_RENDERER_ACCELERATED));
-  if (!backend->renderer_) backend->renderer_.reset(SDL_CreateRenderer(backend->window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!backend->renderer_)
+    backend->renderer_.reset(SDL_CreateRenderer(backend->window_.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!backend->renderer_) {
     error = std::string("no renderer: ") + SDL_GetError();
     return nullptr;
@@ -137,7 +138,10 @@ void SdlBackend::PollEvents(Engine& engine) {
           case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SetApplicationFocus(true); break;
           case SDL_WINDOWEVENT_FOCUS_LOST: engine.SetApplicationFocus(false); break;
           case SDL_WINDOWEVENT_MINIMIZED: engine.SetApplicationPause(true); break;
-          case SDL_WINDOWEVENT_RESTORED: engine.SetApplicationPause(false); redraw_ = true; break;
+          case SDL_WINDOWEVENT_RESTORED:
+            engine.SetApplicationPause(false);
+            redraw_ = true;
+            break;
           default: break;
         }
         break;
@@ -256,8 +260,8 @@ bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
   // The back buffer is undefined after a present: paint the last frame again before reading it.
   painter_->Paint(shown_, width, height);
   SdlSurface surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
-  if (!surface || SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
-                                       surface->pitch) != 0 ||
+  if (!surface ||
+      SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0 ||
       IMG_SavePNG(surface.get(), file.c_str()) != 0) {
     Log::Error("the screenshot " + file.string() + " could not be written: " + SDL_GetError());
     return false;

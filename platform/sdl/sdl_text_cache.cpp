@@ -38,8 +38,8 @@ SdlTextCache::Rendered SdlTextCache::Get(const std::string& text, int pixelSize,
   TTF_Font* font = Font(pixelSize);
   if (!font) return {};
   if (texts_.size() >= kMostTexts) texts_.clear();
-  SdlSurface surface(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                    static_cast<Uint32>(wrap)));
+  SdlSurface surface(
+      TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap)));
   if (!surface) return {};
   Entry entry{SdlTexture(SDL_CreateTextureFromSurface(renderer_, surface.get())), surface->w, surface->h};
   if (!entry.texture) return {};

@@ -185,9 +185,8 @@ class FullScreenState : public std::enable_shared_from_this<FullScreenState> {
           self->Fire(&gma::FullScreenContentCallbacks::onAdFullScreenContentClosed);
         });
       };
-      core->scheduler.Schedule(0, [viewer, format = format_, duration, finish = std::move(finish)] {
-        viewer(format, duration, finish);
-      });
+      core->scheduler.Schedule(
+          0, [viewer, format = format_, duration, finish = std::move(finish)] { viewer(format, duration, finish); });
       return;
     }
     core->scheduler.Schedule(duration, [self, rewarded, onReward = std::move(onReward)] {

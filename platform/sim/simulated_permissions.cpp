@@ -25,11 +25,8 @@ void SimulatedPermissions::Answer(const std::string& permission, const Permissio
   auto found = answers_.find(permission);
   SimPermissionAnswer answer = found == answers_.end() ? SimPermissionAnswer::Grant : found->second;
   switch (answer) {
-    case SimPermissionAnswer::Grant:
-      granted_.insert(permission);
-      return answered(callbacks.permissionGranted);
-    case SimPermissionAnswer::Deny:
-      return answered(callbacks.permissionDenied);
+    case SimPermissionAnswer::Grant: granted_.insert(permission); return answered(callbacks.permissionGranted);
+    case SimPermissionAnswer::Deny: return answered(callbacks.permissionDenied);
     case SimPermissionAnswer::DenyAndDontAskAgain:
       neverAskAgain_.insert(permission);
       return answered(callbacks.permissionDeniedAndDontAskAgain);

@@ -72,10 +72,8 @@ bool IsFileFault(int code) {
   switch (code & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_ERROR:
-      return true;
-    default:
-      return false;
+    case SQLITE_ERROR: return true;
+    default: return false;
   }
 }
 
@@ -175,20 +173,15 @@ std::optional<std::string> CopyValues(sqlite3* db, PrefsStore& into) {
     const std::string key(keyText ? reinterpret_cast<const char*>(keyText) : "",
                           sqlite3_column_bytes(statement.get(), 0));
     switch (sqlite3_column_int(statement.get(), 1)) {
-      case kInt:
-        into.SetInt(key, sqlite3_column_int(statement.get(), 2));
-        break;
-      case kFloat:
-        into.SetFloat(key, static_cast<float>(sqlite3_column_double(statement.get(), 2)));
-        break;
+      case kInt: into.SetInt(key, sqlite3_column_int(statement.get(), 2)); break;
+      case kFloat: into.SetFloat(key, static_cast<float>(sqlite3_column_double(statement.get(), 2))); break;
       case kString: {
         const unsigned char* text = sqlite3_column_text(statement.get(), 2);
         into.SetString(key, std::string(text ? reinterpret_cast<const char*>(text) : "",
                                         sqlite3_column_bytes(statement.get(), 2)));
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   if (code != SQLITE_DONE) return std::string(sqlite3_errmsg(db));
@@ -309,17 +302,14 @@ std::optional<Value> SqlitePrefsStore::Connection::Read(const fs::path& file, co
     return std::nullopt;
   }
   switch (sqlite3_column_int(use.get(), 0)) {
-    case kInt:
-      return Value(std::in_place_index<kInt>, sqlite3_column_int(use.get(), 1));
-    case kFloat:
-      return Value(std::in_place_index<kFloat>, static_cast<float>(sqlite3_column_double(use.get(), 1)));
+    case kInt: return Value(std::in_place_index<kInt>, sqlite3_column_int(use.get(), 1));
+    case kFloat: return Value(std::in_place_index<kFloat>, static_cast<float>(sqlite3_column_double(use.get(), 1)));
     case kString: {
       const unsigned char* text = sqlite3_column_text(use.get(), 1);
       if (!text) return Value(std::string());
       return Value(std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(use.get(), 1)));
     }
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 
@@ -335,8 +325,7 @@ bool SqlitePrefsStore::Connection::Write(const fs::path& file, const std::string
 
 bool SqlitePrefsStore::Connection::Run(const fs::path& file, sqlite3_stmt* statement, const char* what) {
   if (sqlite3_step(statement) == SQLITE_DONE) return true;
-  Log::Error(std::string("Could not ") + what + " preferences file " + file.string() + ": " +
-             sqlite3_errmsg(db.get()));
+  Log::Error(std::string("Could not ") + what + " preferences file " + file.string() + ": " + sqlite3_errmsg(db.get()));
   // A failed commit may leave its transaction open; the next change must start from what is on disk.
   if (!sqlite3_get_autocommit(db.get())) sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
   return false;

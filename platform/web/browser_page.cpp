@@ -13,6 +13,7 @@ std::function<void(PageEvent)>& Listener() {
   return listener;
 }
 
+// clang-format off
 EM_JS(void, shiftstack_page_listen, (), {
   document.addEventListener('visibilitychange', function() {
     _shiftstack_page_event(document.visibilityState === 'hidden' ? 0 : 1);
@@ -28,6 +29,7 @@ EM_JS(void, shiftstack_page_listen, (), {
     if (event.key === 'Escape') _shiftstack_page_event(3);
   });
 });
+// clang-format on
 
 }  // namespace
 
@@ -44,9 +46,8 @@ void BrowserPage::Listen(std::function<void(PageEvent)> listener) {
 }
 
 std::optional<std::string> BrowserPage::AddressParameter(const std::string& name) {
-  const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
-    return std::isalnum(c) || c == '_';
-  });
+  const bool plain = !name.empty() &&
+                     std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
   if (!plain) return std::nullopt;
   // A present parameter comes back behind a '=', so that an empty value is told from none.
   const std::string script = "(function(){var p=new URLSearchParams(location.search);return p.has('" + name +

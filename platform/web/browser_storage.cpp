@@ -7,6 +7,7 @@
 namespace {
 
 // Private modes and switched-off storage throw on any use, full storage on a write: each call catches.
+// clang-format off
 EM_JS(int, shiftstack_storage_available, (), {
   try {
     var probe = '__shiftstack_probe';
@@ -17,7 +18,9 @@ EM_JS(int, shiftstack_storage_available, (), {
     return 0;
   }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, shiftstack_storage_read, (const char* item), {
   try {
     var text = window.localStorage.getItem(UTF8ToString(item));
@@ -30,7 +33,9 @@ EM_JS(char*, shiftstack_storage_read, (const char* item), {
     return 0;
   }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, shiftstack_storage_write, (const char* item, const char* text), {
   try {
     window.localStorage.setItem(UTF8ToString(item), UTF8ToString(text));
@@ -39,6 +44,7 @@ EM_JS(int, shiftstack_storage_write, (const char* item, const char* text), {
     return 0;
   }
 });
+// clang-format on
 
 }  // namespace
 

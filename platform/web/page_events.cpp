@@ -17,8 +17,6 @@ void ApplyPageEvent(Engine& engine, PageEvent event, const std::function<void()>
     case PageEvent::Closing:
       if (keepNow) keepNow();
       break;
-    case PageEvent::Back:
-      engine.input().FeedBackKey();
-      break;
+    case PageEvent::Back: engine.input().FeedBackKey(); break;
   }
 }

@@ -105,9 +105,8 @@ TEST(GameAnalyticsRobustness, AFailingObserverOrTextThatIsNotUtf8NeverReachesThe
   SimApp app;
   app.Start();
   ASSERT_TRUE(app.RunUntil([] { return Velmora::FirebaseAnalytics::IsInitialized(); }, 5));
-  GameAnalytics::SetReportObserver([](const std::string&, const Velmora::PropertyMap&) {
-    throw std::runtime_error("observer broke");
-  });
+  GameAnalytics::SetReportObserver(
+      [](const std::string&, const Velmora::PropertyMap&) { throw std::runtime_error("observer broke"); });
   EXPECT_NO_THROW(GameAnalytics::OnCustomEvent("bad_\xff", {"scene"s, "\xfe\xff"s}));
   GameAnalytics::SetReportObserver(nullptr);
   // The event still went out.

@@ -50,7 +50,9 @@ Outcome Play(bool lesson, int longAt, double longSeconds) {
     // The block ending just left of the first gap in row 0 that a movable block borders.
     const std::string bottom = BoardPicture::ReadGrid(1).at(0);
     std::size_t gap = 1;
-    while (gap < bottom.size() && !(bottom[gap] == '.' && std::string(">o*)").find(bottom[gap - 1]) != std::string::npos)) ++gap;
+    while (gap < bottom.size() &&
+           !(bottom[gap] == '.' && std::string(">o*)").find(bottom[gap - 1]) != std::string::npos))
+      ++gap;
     EXPECT_LT(gap, bottom.size()) << bottom;
     from = {static_cast<float>(gap - 1), 0, 0};
     to = {static_cast<float>(gap), 0, 0};

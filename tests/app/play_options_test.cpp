@@ -6,10 +6,10 @@ namespace {
 
 TEST(PlayOptionsTest, ReadsEveryOption) {
   std::string error;
-  const auto options = PlayOptions::Parse({"--board", "large", "--seed", "7", "--prefs", "p.db", "--size", "720x1280",
-                                           "--fullscreen", "--script", "s.sim", "--screenshot", "shot.png", "--after",
-                                           "2.5"},
-                                          error);
+  const auto options =
+      PlayOptions::Parse({"--board", "large", "--seed", "7", "--prefs", "p.db", "--size", "720x1280", "--fullscreen",
+                          "--script", "s.sim", "--screenshot", "shot.png", "--after", "2.5"},
+                         error);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->board, PlayOptions::Board::Large);
   EXPECT_EQ(options->seed, 7u);

@@ -27,8 +27,8 @@ struct Row {
   static const std::vector<CSVSerializer::Field<Row>>& CSVFields() {
     static const CSVSerializer::EnumNames<Kind> names = {{"Small", Kind::Small}, {"Large", Kind::Large}};
     static const std::vector<CSVSerializer::Field<Row>> fields = {
-        {"name", &Row::name},     {"count", &Row::count},     {"small", &Row::small},   {"big", &Row::big},
-        {"weight", &Row::weight}, {"precise", &Row::precise}, {"rare", &Row::rare},     {"kind", &Row::kind, names},
+        {"name", &Row::name},     {"count", &Row::count},        {"small", &Row::small}, {"big", &Row::big},
+        {"weight", &Row::weight}, {"precise", &Row::precise},    {"rare", &Row::rare},   {"kind", &Row::kind, names},
         {"levels", &Row::levels}, {"kinds", &Row::kinds, names},
     };
     return fields;

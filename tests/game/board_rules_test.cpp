@@ -98,11 +98,13 @@ TEST(BoardRulesTest, APlaceTakesFreeCellsOnTheBoardOnly) {
     int x, row, width;
     bool free;
   };
+  // clang-format off
   const Case cases[] = {{2, 0, 3, true}, {1, 0, 2, false}, {3, 1, 5, true}, {2, 1, 2, false},
                         {6, 1, 3, false}, {-1, 1, 1, false}, {0, kHeight, 1, false}, {0, kHeight - 1, 8, true}};
   for (const Case& c : cases) {
     EXPECT_EQ(rules.CanPlace(c.x, c.row, c.width), c.free) << c.x << "," << c.row << " width " << c.width;
   }
+  // clang-format on
 }
 
 TEST(BoardRulesTest, BlocksFallAsFarAsFreeCellsLetThemInOnePass) {
@@ -112,6 +114,7 @@ TEST(BoardRulesTest, BlocksFallAsFarAsFreeCellsLetThemInOnePass) {
     Picture after;
     int falls;
   };
+  // clang-format off
   const Case cases[] = {
       {"nothing loose", {"<>......", "<=>....."}, {"<>......", "<=>....."}, 0},
       {"a block on one cell of support stays", {"...<=>..", "....o..."}, {"...<=>..", "....o..."}, 0},
@@ -122,6 +125,7 @@ TEST(BoardRulesTest, BlocksFallAsFarAsFreeCellsLetThemInOnePass) {
       {"a block drops into the gap a lower block left", {".<>.....", "<>......", "........"},
        {"........", ".<>.....", "<>......"}, 2},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BoardRules rules = BoardRules::FromPicture(kWidth, kHeight, c.before);
@@ -151,6 +155,7 @@ TEST(BoardRulesTest, FullRowsTakeTheirBlocksUnlockChainsAndBlastSpecials) {
     int points;  // each entry's width, at a multiplier of 1
     int blasts;
   };
+  // clang-format off
   const Case cases[] = {
       {"no full row", {"<==>.<=>"}, {"<==>.<=>"}, {}, 0, 0},
       {"one full row", {"..o.....", "<==><==>"}, {"..o.....", "........"}, {0}, 8, 0},
@@ -163,6 +168,7 @@ TEST(BoardRulesTest, FullRowsTakeTheirBlocksUnlockChainsAndBlastSpecials) {
       {"a block under two specials is taken twice", {"(-)(--)o", "..<>...."}, {"........", "........"}, {1},
        8 + 2 + 2, 2},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BoardRules rules = BoardRules::FromPicture(kWidth, kHeight, c.picture);

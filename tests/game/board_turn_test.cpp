@@ -38,6 +38,7 @@ TEST(BoardTurnTest, TurnsPlayAsTheBoardRoutinePlaysThem) {
     int points, comboAfter, rowsCleared, chainsUnlocked, specialBlasts;
     bool gameOver;
   };
+  // clang-format off
   const Case cases[] = {
       {"a slide drops a block into the gap and the full row goes",
        {"..o.....", "<=>.<==>"}, 0, Action::Slide, 2, 1, 3, {}, {}, 8, 1, 1, 0, 0, false},
@@ -79,23 +80,16 @@ TEST(BoardTurnTest, TurnsPlayAsTheBoardRoutinePlaysThem) {
        {"()......", "<>..o...", "<==>...."}, 0, Action::Sweep, 0, 0, 2, {}, {"........", "....o...", "<==>...."},
        0, 0, 0, 0, 0, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BoardTurn board(kWidth, kHeight, c.picture, c.combo);
     BoardTurn::Result turn;
     switch (c.action) {
-      case Action::Slide:
-        turn = board.PlaySlide({BlockAt(board, c.x, c.row), c.target}, c.previews);
-        break;
-      case Action::Hammer:
-        turn = board.PlayHammer(BlockAt(board, c.x, c.row), c.previews);
-        break;
-      case Action::Sword:
-        turn = board.PlaySword(c.row, c.previews);
-        break;
-      case Action::Sweep:
-        board.SecondChanceSweep(c.target);
-        break;
+      case Action::Slide: turn = board.PlaySlide({BlockAt(board, c.x, c.row), c.target}, c.previews); break;
+      case Action::Hammer: turn = board.PlayHammer(BlockAt(board, c.x, c.row), c.previews); break;
+      case Action::Sword: turn = board.PlaySword(c.row, c.previews); break;
+      case Action::Sweep: board.SecondChanceSweep(c.target); break;
     }
     EXPECT_EQ(board.rules().Picture(), Full(c.expected));
     EXPECT_EQ(turn.counts.points, c.points);

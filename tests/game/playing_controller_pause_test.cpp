@@ -91,8 +91,8 @@ TEST(PauseDuringATurnTest, ATurnThatEndedWhilePausedResumesInPlay) {
   game.SetUpBoard({"o.<>...."}, "<==><==>");
   game.Drag({0, 0}, {1, 0});
   // Paused just before the last fall step: the routine finishes the turn on its way to its pause.
-  ASSERT_TRUE(game.RunUntil(
-      [&] { return controller.finishStateInBoard && controller.blockState == BlockState::FALL; }, 2));
+  ASSERT_TRUE(
+      game.RunUntil([&] { return controller.finishStateInBoard && controller.blockState == BlockState::FALL; }, 2));
   controller.PauseGame(true);
   game.RunSeconds(0.1);
   ASSERT_EQ(controller.currentGameState, GameState::PLAY);

@@ -53,6 +53,7 @@ TEST(SavedGame, ADocumentTheGameCouldNotHaveWrittenIsRefused) {
     std::function<void(Json&)> spoil;
     const char* problem;
   };
+  // clang-format off
   const Case cases[] = {
       {"older format", [](Json& d) { d["version"] = 0; }, "format version 0, this build reads 1"},
       {"newer format", [](Json& d) { d["version"] = 2; }, "format version 2"},
@@ -85,6 +86,7 @@ TEST(SavedGame, ADocumentTheGameCouldNotHaveWrittenIsRefused) {
       {"in the top row", [](Json& d) { d["lines"][1][2]["row"] = 9; }, "a block stands in the top row"},
       {"floating", [](Json& d) { d["lines"][1][2]["row"] = 3; }, "a block floats above a free cell"},
   };
+  // clang-format on
   const Json good = Json::parse(QuietGame().ToJson());
   for (const Case& c : cases) {
     Json document = good;

@@ -124,7 +124,8 @@ std::vector<Ref<BlockObj>> BlockFactory::AddLine(float y, const std::vector<Bloc
   std::vector<Ref<BlockObj>> line;
   const int index = static_cast<int>(controller().BlocksInGame.size());
   for (const BlockSpec& wanted : blocks) {
-    Ref<BlockObj> block = MakeBlock(wanted.width, {static_cast<float>(wanted.column), y, 0}, wanted.chained, wanted.special);
+    Ref<BlockObj> block =
+        MakeBlock(wanted.width, {static_cast<float>(wanted.column), y, 0}, wanted.chained, wanted.special);
     block->X_InBoard = index;
     block->currentY = static_cast<int>(y);
     line.push_back(block);

@@ -74,8 +74,8 @@ std::string QueryText(sqlite3* db, const std::string& sql) {
 int KeptKeys(sqlite3* db, int cycle, int last) {
   const std::string prefix = "w" + std::to_string(cycle) + "_";
   const std::string number = "CAST(substr(key, " + std::to_string(prefix.size() + 1) + ") AS INTEGER)";
-  const std::string count = QueryText(db, "SELECT count(*) FROM prefs WHERE key GLOB '" + prefix + "*' AND " +
-                                              number + " <= " + std::to_string(last) + " AND value = " + number);
+  const std::string count = QueryText(db, "SELECT count(*) FROM prefs WHERE key GLOB '" + prefix + "*' AND " + number +
+                                              " <= " + std::to_string(last) + " AND value = " + number);
   return count == "(failed)" ? 0 : std::stoi(count);
 }
 
@@ -141,7 +141,8 @@ SaveKillFigures RunSaveKillCycles(const std::filesystem::path& file, int cycles,
       continue;
     }
     std::string problem;
-    const std::optional<SavedGame> stored = SavedGame::Parse(SqlitePrefsStore::Open(file)->GetString(GameSave::kKey), problem);
+    const std::optional<SavedGame> stored =
+        SavedGame::Parse(SqlitePrefsStore::Open(file)->GetString(GameSave::kKey), problem);
     if (!stored) {
       ++figures.refusedSaves;
     } else if (*stored != GameAt(last) && *stored != GameAt(last + 1)) {

@@ -28,7 +28,8 @@ int main() {
   static std::unique_ptr<PagePrefsStore> prefs = std::make_unique<PagePrefsStore>(std::make_unique<BrowserStorage>());
   const int visits = prefs->GetInt("visits") + 1;
   prefs->SetInt("visits", visits);
-  std::printf("{\"probe\":\"start\",\"visits\":%d,\"persistent\":%s}\n", visits, prefs->persistent() ? "true" : "false");
+  std::printf("{\"probe\":\"start\",\"visits\":%d,\"persistent\":%s}\n", visits,
+              prefs->persistent() ? "true" : "false");
   BrowserPage::Listen([](PageEvent event) {
     if (event == PageEvent::Hidden || event == PageEvent::Closing) prefs->Flush();
     std::printf("{\"probe\":\"page\",\"event\":\"%s\"}\n", EventName(event));

@@ -4,12 +4,9 @@ namespace firebase::remote_config {
 
 const char* LastFetchStatusName(LastFetchStatus status) {
   switch (status) {
-    case LastFetchStatus::Success:
-      return "Success";
-    case LastFetchStatus::Failure:
-      return "Failure";
-    case LastFetchStatus::Pending:
-      return "Pending";
+    case LastFetchStatus::Success: return "Success";
+    case LastFetchStatus::Failure: return "Failure";
+    case LastFetchStatus::Pending: return "Pending";
   }
   return "Pending";
 }

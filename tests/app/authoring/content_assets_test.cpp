@@ -144,7 +144,8 @@ struct XmlDocFree {
 };
 
 // The viewBox of an SVG file ("0 0 W H"), or none with the problem said.
-std::optional<ViewBox> ReadViewBox(const fs::path& file, std::string& problem, std::set<std::string>* elements = nullptr) {
+std::optional<ViewBox> ReadViewBox(const fs::path& file, std::string& problem,
+                                   std::set<std::string>* elements = nullptr) {
   const std::string text = ReadFile(file);
   std::unique_ptr<xmlDoc, XmlDocFree> doc(xmlReadMemory(text.data(), static_cast<int>(text.size()),
                                                         file.string().c_str(), nullptr,
@@ -207,8 +208,8 @@ AuthoredNames ContentAssetsTest::names_;
 TEST_F(ContentAssetsTest, TheWalkFindsTheKindsOfNamesTheSceneAuthors) {
   // Guards the walk itself: one name from each place a name can sit in.
   for (const char* picture : {"block_3_special", "chain_5", "outline_1", "crack_2", "shard_5_2", "board_10x12",
-                              "board_cell", "icon_music_off", "combo_banner_10", "grid_outline_special",
-                              "button_start", "countdown_digits_0", "countdown_digits_5", "second_chance_ring"}) {
+                              "board_cell", "icon_music_off", "combo_banner_10", "grid_outline_special", "button_start",
+                              "countdown_digits_0", "countdown_digits_5", "second_chance_ring"}) {
     EXPECT_TRUE(names_.pictures.count(picture)) << picture;
   }
   for (const char* clip : {"bgm_main", "sfx_combo_0", "sfx_combo_9", "sfx_block_miss", "sfx_button"}) {
@@ -266,8 +267,8 @@ TEST_F(ContentAssetsTest, BlockArtCoversTheBlocksCellsExactly) {
 TEST(ArtFilesTest, EverySvgIsPlainVectorArtWithAViewBox) {
   // What the game's rasteriser draws: shapes, paths and linear gradients. Text, filters, styles and
   // embedded images would be dropped or drawn wrong.
-  const std::set<std::string> allowed{"defs", "linearGradient", "stop", "g", "rect", "circle", "ellipse",
-                                      "path", "line", "polygon", "polyline"};
+  const std::set<std::string> allowed{"defs",    "linearGradient", "stop", "g",       "rect",    "circle",
+                                      "ellipse", "path",           "line", "polygon", "polyline"};
   int files = 0;
   for (const auto& entry : fs::directory_iterator(ArtDir())) {
     if (entry.path().extension() != ".svg") continue;

@@ -147,9 +147,9 @@ TEST(AutoplayTest, OptionsAreReadAndBadOnesRefused) {
   EXPECT_EQ(options->jobs, 3);
   EXPECT_EQ(options->report, std::filesystem::path("out"));
 
-  const std::vector<std::vector<std::string>> bad = {
-      {"--games", "0"}, {"--games"},          {"--board", "huge"}, {"--policy", "smart"}, {"--boosters", "yes"},
-      {"--jobs", "0"},  {"--seed", "-1"},     {"--fast", "1"},     {"games"}};
+  const std::vector<std::vector<std::string>> bad = {{"--games", "0"},      {"--games"},           {"--board", "huge"},
+                                                     {"--policy", "smart"}, {"--boosters", "yes"}, {"--jobs", "0"},
+                                                     {"--seed", "-1"},      {"--fast", "1"},       {"games"}};
   for (const auto& args : bad) EXPECT_FALSE(AutoplayOptions::Parse(args, problem)) << args[0];
 }
 

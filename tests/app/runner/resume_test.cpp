@@ -68,7 +68,8 @@ TEST(Resume, AGameSavedAfterTurnNPlaysOnInANewProcessExactlyAsTheUninterruptedGa
     constexpr int kBefore = 4;
     constexpr int kAfter = 8;
     TempDir dir;
-    const std::vector<std::string> whole = States(RunProcess(kStart + Turns(0, kBefore + kAfter), dir.path() / "a.db", seed));
+    const std::vector<std::string> whole =
+        States(RunProcess(kStart + Turns(0, kBefore + kAfter), dir.path() / "a.db", seed));
     ASSERT_EQ(whole.size(), static_cast<std::size_t>(1 + kBefore + kAfter));
 
     const std::filesystem::path prefs = dir.path() / "b.db";
@@ -92,7 +93,8 @@ TEST(Resume, AGameSavedAfterTurnNPlaysOnInANewProcessExactlyAsTheUninterruptedGa
 TEST(Resume, AQuitInTheMiddleOfATurnKeepsTheQuietStateBeforeIt) {
   TempDir dir;
   const std::filesystem::path prefs = dir.path() / "p.db";
-  const std::vector<std::string> first = States(RunProcess(kStart + Turns(0, 2) + "drag 1 0 0 0\ndump\nquit\n", prefs, 3));
+  const std::vector<std::string> first =
+      States(RunProcess(kStart + Turns(0, 2) + "drag 1 0 0 0\ndump\nquit\n", prefs, 3));
   ASSERT_EQ(first.size(), 4u);
   ASSERT_TRUE(Has(first.back(), R"("state":"WATING")")) << first.back();
   const std::vector<std::string> next = States(RunProcess("click continue\ndump\n", prefs, 3));
@@ -168,8 +170,7 @@ TEST(Resume, ASaveThatCannotBeResumedIsRefusedOnceAndTheMenuStartsWithoutIt) {
   // The same document with a colour the blocks have is resumed: the cases above fail for their fault only.
   TempDir dir;
   const std::string output =
-      RunProcess("pref SavedGame string " + good + "\nclick continue\ndump\n",
-          dir.path() / "p.db", 3);
+      RunProcess("pref SavedGame string " + good + "\nclick continue\ndump\n", dir.path() / "p.db", 3);
   EXPECT_TRUE(Has(States(output).back(), R"("state":"PLAY","score":40,"best":90)")) << output;
 }
 
@@ -185,10 +186,13 @@ TEST(Resume, AResumedBoardWithNoMovesRaisesTheNextRow) {
       R"({"x":4,"row":1,"width":3,"color":0,"chained":true,"special":false,"line":2}],[)"
       R"({"x":2,"row":-1,"width":2,"color":3,"chained":false,"special":false,"line":3}]]})";
   TempDir dir;
-  const std::vector<std::string> states =
-      States(RunProcess("pref SavedGame string " + stuck + "\nclick continue\ndump\nsettle\ndump\n", dir.path() / "p.db", 3));
+  const std::vector<std::string> states = States(
+      RunProcess("pref SavedGame string " + stuck + "\nclick continue\ndump\nsettle\ndump\n", dir.path() / "p.db", 3));
   ASSERT_EQ(states.size(), 2u);
-  EXPECT_TRUE(Has(states[0], R"("board":["........","........","........","........","........","........","........","........","[~~][~].","[~]..[~]"],"preview":"..<>....")")) << states[0];
+  EXPECT_TRUE(Has(
+      states[0],
+      R"("board":["........","........","........","........","........","........","........","........","[~~][~].","[~]..[~]"],"preview":"..<>....")"))
+      << states[0];
   // The preview row came up under the chained rows, and a new one waits below.
   EXPECT_TRUE(Has(states[1], R"("[~<>.[~]"])")) << states[1];
   EXPECT_FALSE(Has(states[1], R"("preview":"..<>....")")) << states[1];

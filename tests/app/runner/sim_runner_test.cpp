@@ -46,7 +46,8 @@ TEST(SimRunnerTest, ALineThatCannotRunPrintsItsErrorAndStopsWithStatusTwo) {
       {"pref Tutorial number 1\n", R"(error {"line":1,"text":"pref kind must be int, float or string, not 'number'"})"},
       {"layout\n........\n", R"(error {"line":1,"text":"layout without end"})"},
       {"layout\n........\nend\n", R"(error {"line":3,"text":"there is no board yet: start a game first"})"},
-      {"click start\nsettle\nlayout\n..x.....\nend\n", R"(error {"line":5,"text":"unknown character 'x' in '..x.....'"})"},
+      {"click start\nsettle\nlayout\n..x.....\nend\n",
+       R"(error {"line":5,"text":"unknown character 'x' in '..x.....'"})"},
       {"click start\nsettle\nlayout\n.......\nend\n",
        R"(error {"line":5,"text":"a layout row must be 8 cells wide: '.......'"})"},
       {"click nothing_here\n", R"(error {"line":1,"text":"no control named 'nothing_here'"})"},
@@ -118,17 +119,21 @@ TEST(SimRunnerTest, LayoutReplacesTheBoardRowsAndDumpReadsThemBack) {
       "layout\n# a comment line is a board row of nothing: skipped only when empty\n"
       "<=>.[~]o\n(-)..<>#\nend\ndump\n");
   EXPECT_EQ(result.status, 2) << "'#' starts no comment inside a layout";
-  result = RunScript("pref Tutorial int 1\nclick board_small\nclick start\nsettle\nlayout\n<=>.[~]o\n(-)..<>#\nend\ndump\n");
+  result =
+      RunScript("pref Tutorial int 1\nclick board_small\nclick start\nsettle\nlayout\n<=>.[~]o\n(-)..<>#\nend\ndump\n");
   ASSERT_EQ(result.status, 0) << result.output;
   const std::string state = LastLine(result.output);
-  EXPECT_NE(state.find(R"("board":["........","........","........","........","........","........","........","........","<=>.[~]o","(-)..<>#"])"),
-            std::string::npos)
+  EXPECT_NE(
+      state.find(
+          R"("board":["........","........","........","........","........","........","........","........","<=>.[~]o","(-)..<>#"])"),
+      std::string::npos)
       << state;
   EXPECT_NE(state.find(R"("state":"PLAY")"), std::string::npos) << state;
 }
 
 TEST(SimRunnerTest, ControlsHiddenOrCoveredByAShownScreenAreIgnored) {
-  RunResult result = RunScript("pref Tutorial int 1\nclick pause\nclick start\nsettle\nclick resume\nclick pause\ndump\n");
+  RunResult result =
+      RunScript("pref Tutorial int 1\nclick pause\nclick start\nsettle\nclick resume\nclick pause\ndump\n");
   ASSERT_EQ(result.status, 0) << result.output;
   // The menu covers the in-game pause button; the pause popup's resume button is hidden until paused.
   EXPECT_NE(result.output.find(R"(ignored {"control":"pause","reason":"covered"})"), std::string::npos);
@@ -137,7 +142,8 @@ TEST(SimRunnerTest, ControlsHiddenOrCoveredByAShownScreenAreIgnored) {
 }
 
 TEST(SimRunnerTest, AControlThatIsSwitchedOffIsIgnoredAsNotInteractive) {
-  RunResult result = RunScript("pref Tutorial int 1\nclick board_small\nclick start\nsettle\nclick replay\nclick replay\n");
+  RunResult result =
+      RunScript("pref Tutorial int 1\nclick board_small\nclick start\nsettle\nclick replay\nclick replay\n");
   ASSERT_EQ(result.status, 0) << result.output;
   // The first press restarts and locks the button for a while.
   EXPECT_NE(result.output.find(R"(event {"name":"game_restart")"), std::string::npos) << result.output;

@@ -82,8 +82,9 @@ TEST(SoundBankTest, AFixedPitchIsHeardAtThatPitch) {
 TEST(SoundBankTest, EveryWaveStartsAndEndsInSilenceAndStaysInRange) {
   for (const char* wave : {"sine", "triangle", "square", "saw", "noise"}) {
     // Gain above 1 drives the mix past full scale: it must be held there, not wrap around.
-    const std::string json = std::string(R"({"w":{"gain":3,"voices":[{"wave":")") + wave +
-                             R"(","attack":0.01,"release":0.1,"notes":[{"pitch":330,"seconds":0.3},{"pitch":500,"seconds":0.2}]}]}})";
+    const std::string json =
+        std::string(R"({"w":{"gain":3,"voices":[{"wave":")") + wave +
+        R"(","attack":0.01,"release":0.1,"notes":[{"pitch":330,"seconds":0.3},{"pitch":500,"seconds":0.2}]}]}})";
     const SoundBank bank = SoundBank::FromRecipes(json);
     const std::vector<std::int16_t>& samples = Samples(bank, "w");
     ASSERT_FALSE(samples.empty()) << wave;
@@ -129,7 +130,8 @@ TEST(SoundBankTest, AMalformedRecipeIsLoggedAndLeftOutWhileTheOthersStay) {
       {R"({"voices":[{"wave":"sine","notes":[{"pitch":440,"seconds":1,"pich":2}]}]})", "unknown key 'pich'"},
       {R"({"voices":[{"wave":"sine","notes":[{"rest":1}]}]})", "silent"},
       // Each note within bounds, the whole far too long to hold in memory.
-      {R"({"voices":[{"wave":"sine","notes":[{"pitch":440,"seconds":50},{"pitch":440,"seconds":50}]}]})", "longer than"},
+      {R"({"voices":[{"wave":"sine","notes":[{"pitch":440,"seconds":50},{"pitch":440,"seconds":50}]}]})",
+       "longer than"},
   };
   for (const Case& c : cases) {
     CapturedLog log;

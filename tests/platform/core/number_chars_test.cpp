@@ -25,6 +25,7 @@ std::string Fallback(Number value) {
 // The stand-in must print what the standard library prints, byte for byte, for both widths: the browser
 // build's output is compared with the desktop's.
 TEST(NumberChars, FallbackPrintsTheStandardShortestText) {
+  // clang-format off
   const double values[] = {0.0, -0.0, 1.0, -1.0, 0.1, 0.5, 90.0, 90.5, 1.12, 0.2, 100.0, 1e15, 1e16, 1e21, 1e22,
                            123456.0, 1234567.0, 0.0001, 0.00001, 1.5e-7, 3.14159265358979, 2.0 / 3.0, 1e-300,
                            5e-324, 1.7976931348623157e308, 4294967295.0, 16777216.0, 0.3, 120.25, 7e22,
@@ -35,6 +36,7 @@ TEST(NumberChars, FallbackPrintsTheStandardShortestText) {
     const float narrow = static_cast<float>(value);
     EXPECT_EQ(Fallback(narrow), Standard(narrow));
   }
+  // clang-format on
   EXPECT_EQ(Fallback(std::nan("")), "nan");
 }
 

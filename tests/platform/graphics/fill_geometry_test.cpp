@@ -25,8 +25,8 @@ TEST(FillGeometryTest, RadialFanCoversTheFilledShareClockwiseFromTheBottom) {
     float amount;
     float area;
   };
-  const Case cases[] = {{0, 0}, {-1, 0}, {0.125f, 0.125f}, {0.25f, 0.25f}, {0.375f, 0.375f},
-                        {0.5f, 0.5f}, {0.875f, 0.875f}, {1, 1}, {2, 1}};
+  const Case cases[] = {{0, 0},       {-1, 0},          {0.125f, 0.125f}, {0.25f, 0.25f}, {0.375f, 0.375f},
+                        {0.5f, 0.5f}, {0.875f, 0.875f}, {1, 1},           {2, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE("amount " + std::to_string(c.amount));
     const std::vector<Vec2> fan = fill_geometry::RadialFan(c.amount);

@@ -22,8 +22,12 @@ struct ScaleCase {
 
 TEST(CanvasTest, ScalesTheReferenceResolutionToTheScreen) {
   const ScaleCase cases[] = {
-      {1080, 1920, 0, 1},    {540, 960, 0, 0.5f},  {1080, 2340, 0, 1},        {1080, 2340, 1, 2340.0f / 1920},
-      {2160, 1920, 0.5f, std::sqrt(2.0f)}, {0, 960, 0, 1},
+      {1080, 1920, 0, 1},
+      {540, 960, 0, 0.5f},
+      {1080, 2340, 0, 1},
+      {1080, 2340, 1, 2340.0f / 1920},
+      {2160, 1920, 0.5f, std::sqrt(2.0f)},
+      {0, 960, 0, 1},
   };
   HeadlessEngine headless{TestServices()};
   Ref<Canvas> canvas = SceneObject::Create("Canvas").AddComponent<Canvas>();

@@ -16,8 +16,9 @@ namespace {
 class SdlArtCacheTest : public ::testing::Test {
  protected:
   SdlArtCacheTest() {
-    folder = fs::temp_directory_path() / ("shiftstack_art_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder = fs::temp_directory_path() /
+             ("shiftstack_art_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(folder);
     std::ofstream(folder / "square.svg")
         << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 100"><rect width="200" height="100" fill="#00ff00"/></svg>)";

@@ -43,6 +43,7 @@ TEST(SdlBackendTouchTest, FingersLiftedDuringAFrameStillCountInIt) {
     void (*events)();
     int touches;
   };
+  // clang-format off
   const Frame frames[] = {
       {"one finger down", [] { PushFinger(SDL_FINGERDOWN, 1); }, 1},
       {"a second finger down", [] { PushFinger(SDL_FINGERDOWN, 2); }, 2},
@@ -51,6 +52,7 @@ TEST(SdlBackendTouchTest, FingersLiftedDuringAFrameStillCountInIt) {
       {"a tap within one frame", [] { PushFinger(SDL_FINGERDOWN, 3); PushFinger(SDL_FINGERUP, 3); }, 1},
       {"an unknown finger lifted", [] { PushFinger(SDL_FINGERUP, 9); }, 0},
   };
+  // clang-format on
   for (const Frame& frame : frames) {
     frame.events();
     backend->PollEvents(engine);

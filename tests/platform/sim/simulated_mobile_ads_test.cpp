@@ -66,17 +66,10 @@ class SimulatedMobileAdsTest : public ::testing::Test {
       outcome.frame = Time::frameCount();
     };
     switch (format) {
-      case SimAdFormat::Interstitial:
-        ads.LoadInterstitialAd("interstitial-unit", {}, record);
-        break;
-      case SimAdFormat::Rewarded:
-        ads.LoadRewardedAd("rewarded-unit", {}, record);
-        break;
-      case SimAdFormat::AppOpen:
-        ads.LoadAppOpenAd("app-open-unit", {}, record);
-        break;
-      case SimAdFormat::Banner:
-        FAIL() << "banners load through their view";
+      case SimAdFormat::Interstitial: ads.LoadInterstitialAd("interstitial-unit", {}, record); break;
+      case SimAdFormat::Rewarded: ads.LoadRewardedAd("rewarded-unit", {}, record); break;
+      case SimAdFormat::AppOpen: ads.LoadAppOpenAd("app-open-unit", {}, record); break;
+      case SimAdFormat::Banner: FAIL() << "banners load through their view";
     }
   }
 

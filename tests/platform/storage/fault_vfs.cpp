@@ -37,7 +37,9 @@ int Unlock(sqlite3_file* file, int level) { return Real(file)->pMethods->xUnlock
 int CheckReservedLock(sqlite3_file* file, int* out) {
   return Real(file)->pMethods->xCheckReservedLock(Real(file), out);
 }
-int FileControl(sqlite3_file* file, int op, void* arg) { return Real(file)->pMethods->xFileControl(Real(file), op, arg); }
+int FileControl(sqlite3_file* file, int op, void* arg) {
+  return Real(file)->pMethods->xFileControl(Real(file), op, arg);
+}
 int SectorSize(sqlite3_file* file) { return Real(file)->pMethods->xSectorSize(Real(file)); }
 int DeviceCharacteristics(sqlite3_file* file) { return Real(file)->pMethods->xDeviceCharacteristics(Real(file)); }
 int ShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** out) {
@@ -56,11 +58,13 @@ int Unfetch(sqlite3_file* file, sqlite3_int64 offset, void* page) {
   return Real(file)->pMethods->xUnfetch(Real(file), offset, page);
 }
 
+// clang-format off
 const sqlite3_io_methods kMethods = {
     3,      Close,      Read,     Write,  Truncate,   Sync,   FileSize, Lock,
     Unlock, CheckReservedLock, FileControl, SectorSize, DeviceCharacteristics,
     ShmMap, ShmLock,    ShmBarrier, ShmUnmap, Fetch,  Unfetch,
 };
+// clang-format on
 
 FaultVfs* Owner(sqlite3_vfs* vfs) { return static_cast<FaultVfs*>(vfs->pAppData); }
 
@@ -90,9 +94,7 @@ int Randomness(sqlite3_vfs* vfs, int size, char* out) {
   return Owner(vfs)->base()->xRandomness(Owner(vfs)->base(), size, out);
 }
 int Sleep(sqlite3_vfs* vfs, int micro) { return Owner(vfs)->base()->xSleep(Owner(vfs)->base(), micro); }
-int CurrentTime(sqlite3_vfs* vfs, double* out) {
-  return Owner(vfs)->base()->xCurrentTime(Owner(vfs)->base(), out);
-}
+int CurrentTime(sqlite3_vfs* vfs, double* out) { return Owner(vfs)->base()->xCurrentTime(Owner(vfs)->base(), out); }
 int LastError(sqlite3_vfs* vfs, int size, char* out) {
   return Owner(vfs)->base()->xGetLastError(Owner(vfs)->base(), size, out);
 }

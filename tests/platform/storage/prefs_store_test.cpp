@@ -183,7 +183,8 @@ TEST_F(SqlitePrefsFile, EachWriteIsCommittedToTheWriteAheadLog) {
 void AsPlayer(const fs::path& folder, const std::function<void()>& body) {
   if (geteuid() != 0) return body();
   constexpr uid_t kNobody = 65534;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) ASSERT_EQ(lchown(entry.path().c_str(), kNobody, kNobody), 0);
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    ASSERT_EQ(lchown(entry.path().c_str(), kNobody, kNobody), 0);
   ASSERT_EQ(chown(folder.c_str(), kNobody, kNobody), 0);
   std::cout.flush();
   const pid_t child = fork();
@@ -215,10 +216,10 @@ void Seed(const fs::path& file) {
 }
 
 enum class Outcome {
-  Used,          // the file is taken as it is
-  MovedAside,    // the file is not a preferences database: it is kept aside and a fresh one is used
-  KeptRead,      // the environment is at fault: the file stays, its values are read, changes are not kept
-  KeptUnread,    // the same, but the file cannot even be read
+  Used,        // the file is taken as it is
+  MovedAside,  // the file is not a preferences database: it is kept aside and a fresh one is used
+  KeptRead,    // the environment is at fault: the file stays, its values are read, changes are not kept
+  KeptUnread,  // the same, but the file cannot even be read
 };
 
 struct StorageFault {
@@ -247,9 +248,7 @@ const StorageFault kStorageFaults[] = {
      [](const fs::path& file, FaultVfs&) { Chmod(file, fs::perms::owner_read | fs::perms::group_read); },
      [](const fs::path& file, FaultVfs&) { Chmod(file, fs::perms::owner_read | fs::perms::owner_write); }},
     {"ReadOnlyFolder", true, Outcome::KeptRead,
-     [](const fs::path& file, FaultVfs&) {
-       Chmod(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
-     },
+     [](const fs::path& file, FaultVfs&) { Chmod(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec); },
      [](const fs::path& file, FaultVfs&) { Chmod(file.parent_path(), fs::perms::owner_all); }},
     {"ModeZero", true, Outcome::KeptUnread, [](const fs::path& file, FaultVfs&) { Chmod(file, fs::perms::none); },
      [](const fs::path& file, FaultVfs&) { Chmod(file, fs::perms::owner_read | fs::perms::owner_write); }},

@@ -14,7 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 // Every fault the device can give on every operation, from the first call on and from later ones, so it
 // strikes at opening, in the middle of a write and at its commit.
 TEST(SqlitePrefsFaults, NoCrashTheFileStaysAndNoAcknowledgedWriteIsLost) {
