@@ -2,13 +2,15 @@
 # End-to-end tests of the desktop game in a virtual X display: the window opens, the menu shows, real
 # mouse input (xdotool) starts a game and moves a block, a resize refits the board, preferences outlive
 # the program, a script plays in the window as in the headless runner, SIGTERM ends the program cleanly.
+# A game closed with the window is offered again on the next launch and comes back as it was left.
 # An idle menu presents no new frames, and the installed program finds its own assets.
-# usage: desktop_e2e.sh PROGRAM SOURCE_DIR BUILD_DIR. Exits 77 (skipped) without Xvfb, xdotool or ImageMagick.
+# usage: desktop_e2e.sh PROGRAM SOURCE_DIR BUILD_DIR. Exits 77 (skipped) without Xvfb, xdotool, ImageMagick
+# or python3 (which closes the window as a window manager would).
 set -uo pipefail
 program=$1
 source_dir=$2
 build_dir=$3
-for tool in Xvfb xdotool convert compare import; do
+for tool in Xvfb xdotool convert compare import python3; do
   command -v "$tool" > /dev/null || { echo "desktop_e2e: $tool is missing: skipped"; exit 77; }
 done
 work=$(mktemp -d)
@@ -67,9 +69,12 @@ differ() {
 changed_pixels() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 
 # Where the layout puts things in the default 540x960 window (interface reference 1080x1920 at half
-# scale): the start button 250 pixels below the centre; the small board's cell (column, row) centre.
+# scale): the start button 250 pixels below the centre, continue 145 below it (shown while a game is
+# kept); the small board's cell (column, row) centre.
 start_x=270
 start_y=730
+continue_x=270
+continue_y=625
 cell_x() { echo $((65 + $1 * 117 / 2)); }
 cell_y() { echo $((743 - $1 * 117 / 2)); }
 
@@ -147,6 +152,60 @@ fi
 
 stop
 if [[ $status -eq 0 ]]; then pass "SIGTERM ends the program with status 0"; else fail "SIGTERM: status $status"; fi
+
+# --- a game closed with the window comes back on the next launch: the menu offers continue, which puts
+# back the board and score as they were
+resume_prefs="$work/resume.db"
+start --prefs "$resume_prefs" --seed 3
+sleep 2
+shot "$work/resume_menu.png"
+xdotool mousemove --window "$window" $start_x $start_y click 1
+sleep 2
+# Both steps of the lesson, so the game is past it (nothing is kept during the lesson).
+drag "$(cell_x 3)" "$(cell_y 1)" "$(cell_x 5)" "$(cell_y 1)"
+sleep 4
+drag "$(cell_x 6)" "$(cell_y 2)" "$(cell_x 3)" "$(cell_y 2)"
+sleep 4
+shot "$work/resume_before.png"
+python3 "$source_dir/tests/e2e/close_window.py" "$window"
+closed=""
+for _ in $(seq 100); do kill -0 "$app_pid" 2> /dev/null || { closed=yes; break; }; sleep 0.1; done
+if [[ -n "$closed" ]]; then
+  wait "$app_pid"
+  status=$?
+  app_pid=""
+  if [[ $status -eq 0 ]]; then pass "closing the window ends the program with status 0"; else
+    fail "closing the window: status $status"; fi
+else
+  fail "the window did not close when asked to"
+  stop
+fi
+# What was kept, read by the headless runner from a copy: the state the same moves leave there.
+cp "$resume_prefs" "$work/resume_copy.db"
+printf 'click continue\ndump\n' > "$work/continue.sim"
+kept=$("$program" sim --prefs "$work/resume_copy.db" --script "$work/continue.sim" | grep '^state' | sed -E 's/"t":[0-9.]+,//')
+printf 'click board_small\nclick start\nsettle\ndrag 3 1 5 1\nsettle\ndrag 6 2 3 2\nsettle\ndump\n' > "$work/lesson.sim"
+left=$("$program" sim --seed 3 --script "$work/lesson.sim" | grep '^state' | tail -1 | sed -E 's/"t":[0-9.]+,//')
+if [[ -n "$kept" && "$kept" == "$left" ]]; then pass "closing the window keeps the game as the moves left it"; else
+  fail "the kept game reads '${kept}', the moves left '${left}'"; fi
+start --prefs "$resume_prefs"
+sleep 2
+shot "$work/resume_offer.png"
+offered=$(mean_colour "$work/resume_offer.png" $continue_x $continue_y 15)
+fresh=$(mean_colour "$work/resume_menu.png" $continue_x $continue_y 15)
+if differ "$offered" "$fresh"; then pass "the next launch's menu shows continue ($offered where a first launch shows $fresh)"; else
+  fail "no continue control at ($continue_x, $continue_y) after the relaunch: $offered, as on a first launch"; fi
+xdotool mousemove --window "$window" $continue_x $continue_y click 1
+sleep 2
+shot "$work/resume_after.png"
+# The whole window: the board, its preview row, the score and best labels and the boosters' charges.
+board_changes=$(changed_pixels "$work/resume_before.png" "$work/resume_after.png")
+if [[ $board_changes =~ ^[0-9]+$ && $board_changes -lt 20 ]]; then
+  pass "continue puts back the board and score as they were before the close ($board_changes pixels differ)"
+else
+  fail "after continue $board_changes pixels of the board and score differ from before the close"
+fi
+stop
 
 # --- an idle menu: frames run, but nothing new is presented
 start --prefs "$work/idle.db"

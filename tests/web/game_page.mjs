@@ -1,14 +1,15 @@
 // The game's page in headless Chromium on a phone (390x844 CSS pixels, device scale 3, touch): it loads
 // with no console error and the menu draws with the start button where the layout puts it; a tap on start
 // begins the lesson; a drag made while a second finger touches the screen moves nothing, the same drag
-// with one finger moves the block and clears a row; the best score is there again after a reload.
+// with one finger moves the block and clears a row; the best score is there again after a reload; a game
+// with a move made is offered again after a reload, and continue brings back its board.
 // Screenshots go to OUTPUT_FOLDER; the time to the first frame is printed.
 // node game_page.mjs BUILD_WEB_FOLDER OUTPUT_FOLDER
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { mkdirSync } from 'node:fs';
 import { serve, launch } from './browser_chromium.mjs';
-import { GamePage, phone, siteOrSkip, steps } from './game_page_driver.mjs';
+import { GamePage, phone, siteOrSkip, slide, steps } from './game_page_driver.mjs';
 
 const web = path.resolve(process.argv[2]);
 const output = path.resolve(process.argv[3]);
@@ -69,6 +70,7 @@ const failed = await steps(async (ok) => {
   const [red, green, blue] = drawn.colour;
   assert.ok(green > red + 40 && green > blue + 40, `no start button at ${start.x},${start.y}: ${drawn.colour}`);
   assert.equal(game.console.json().some((line) => line.event === 'game_start'), false);
+  assert.equal(menu.controls.continue, undefined, 'a first launch offers continue');
   ok('the page loads and draws the menu with its start button');
 
   await game.tapControl('board_small');
@@ -115,6 +117,31 @@ const failed = await steps(async (ok) => {
   await game.page.screenshot({ path: path.join(output, 'game_page_after_reload.png') });
   assert.deepEqual(game.console.errors, []);
   ok('after a reload the game shows the same best score');
+
+  // A move in that game, then a reload: the page keeps the game as it closes, and continue brings it back.
+  const move = slide(resumed.board);
+  assert.ok(move, `no block can slide on ${JSON.stringify(resumed.board)}`);
+  await game.dragCell(...move);
+  await game.until('the move to change the board',
+    (now) => now.state === 'PLAY' && JSON.stringify(now.board) !== JSON.stringify(resumed.board));
+  const left = await game.settled();
+  assert.notDeepEqual(left.board, resumed.board, 'the move left the board as it was');
+  await game.page.reload();
+  game.console.lines.length = 0;
+  await game.until('the menu after the second reload', (now) => now.popup === 'menu' && now.controls.start);
+  await game.settled();
+  assert.ok(game.now().controls.continue, `the menu offers no continue: ${JSON.stringify(game.now().controls)}`);
+  await game.tapControl('continue');
+  await game.until('the game continued', (now) => now.popup === 'none' && now.state === 'PLAY');
+  await game.settled();
+  // What the player sees of the game (the controls and the cells' places come from the screen, not the game).
+  const shown = ({ state, score, best, combo, board, preview, boosters }) =>
+    ({ state, score, best, combo, board, preview, boosters });
+  const continued = shown(game.now());
+  assert.deepEqual(continued, shown(left), 'the game after continue');
+  await game.page.screenshot({ path: path.join(output, 'game_page_continued.png') });
+  assert.deepEqual(game.console.errors, []);
+  ok(`after a move and a reload the menu offers continue, which brings back the board (score ${continued.score})`);
   await context.close();
 });
 await browser.close();
