@@ -19,7 +19,7 @@ build=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
   libxml2-dev
 )
-desktop_tests=(xvfb xdotool imagemagick)
+desktop_tests=(xvfb xdotool imagemagick python3)
 # The tests run under node; npm installs playwright-core, which drives Debian's chromium.
 web=(emscripten nodejs npm dpkg-dev chromium python3)
 fuzz=(clang libclang-rt-14-dev)
