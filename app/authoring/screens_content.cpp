@@ -56,10 +56,11 @@ void AuthorSwitches(Ref<SoundController> sound, SceneObject parent) {
   sound->music.push_back(musicSwitch->gameObject().GetComponent<UIImage>());
 }
 
-// Under the board choice, above start: the saved game's board and score go on from where they were left.
+// Under the board choice, clear of the sound and music switches: the saved game's board and score go on
+// from where they were left.
 void AuthorContinue(SceneObject menu) {
   Ref<ContinueOffer> offer = menu.AddComponent<ContinueOffer>();
-  Ref<Button> button = ClickButton("continue", menu, {0, -290}, "button_continue");
+  Ref<Button> button = ClickButton("continue", menu, {0, -200}, "button_continue");
   button->AddListener([offer] { offer->OnEventContinue(); });
   offer->button = button->gameObject();
   offer->scoreText = RichLabel("ContinueScore", button->gameObject(), {170, 0}, "0");

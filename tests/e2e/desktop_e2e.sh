@@ -69,12 +69,12 @@ differ() {
 changed_pixels() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 
 # Where the layout puts things in the default 540x960 window (interface reference 1080x1920 at half
-# scale): the start button 250 pixels below the centre, continue 145 below it (shown while a game is
+# scale): the start button 250 pixels below the centre, continue 100 below it (shown while a game is
 # kept); the small board's cell (column, row) centre.
 start_x=270
 start_y=730
 continue_x=270
-continue_y=625
+continue_y=580
 cell_x() { echo $((65 + $1 * 117 / 2)); }
 cell_y() { echo $((743 - $1 * 117 / 2)); }
 
