@@ -12,4 +12,6 @@ debug_flags=()
 if [[ -n "${CI:-}" ]]; then debug_flags=(-DCMAKE_CXX_FLAGS_DEBUG=-g1 -DSHIFTSTACK_WERROR=ON); fi
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug "${debug_flags[@]}"
 cmake --build build-test -j"$(nproc)"
-ctest --test-dir build-test --output-on-failure -j"$(nproc)"
+ctest --test-dir build-test --output-on-failure -j"$(nproc)" --output-junit "$PWD/build-test/ctest-results.xml"
+# A test that cannot run here (no browser build, no display tools) skips: each is named with its reason.
+bash scripts/skipped-tests.sh build-test/ctest-results.xml
