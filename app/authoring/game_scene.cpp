@@ -209,6 +209,8 @@ void AuthorToast(UIManager& ui, SceneObject canvas) {
   panel.AddComponent<UIImage>()->sprite = SpriteId("toast_background");
   Ref<UIMessage> message = panel.AddComponent<UIMessage>();
   message->_label = Label("Text", panel, {0, 0});
+  // The text takes the toast's width, so a message of a few words stays on one line inside it.
+  message->_label->gameObject().GetComponent<RectTransform>()->sizeDelta = {940, 100};
   panel.SetActive(false);
   ui.panelMessage = message;
 }
