@@ -92,7 +92,7 @@ bool CheckPlacement(const SavedGame& game, std::string& problem) {
       }
       std::vector<bool>& cells = below[static_cast<std::size_t>(-block.row - 1)];
       for (int i = 0; i < block.width; ++i) {
-        const auto cell = static_cast<std::size_t>(block.x + i);
+        const std::size_t cell = static_cast<std::size_t>(block.x) + static_cast<std::size_t>(i);
         if (cells[cell]) {
           problem = "blocks overlap in " + CellName(block.row, block.x + i);
           return false;
