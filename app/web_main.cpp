@@ -13,6 +13,8 @@
 #include "app/ad_overlay.h"
 #include "app/asset_paths.h"
 #include "app/authoring/game_scene.h"
+#include "app/page_pref_rules.h"
+#include "app/page_tabs.h"
 #include "app/page_trace.h"
 #include "game/game_save.h"
 #include "platform/core/log.h"
@@ -102,7 +104,12 @@ bool Start(WebApp& app) {
 
   // What the page gives its engine: preferences in the page's storage, the packed assets, and the
   // simulated Android phone (the game's Java calls land there).
-  auto prefs = std::make_unique<PagePrefsStore>(std::make_unique<BrowserStorage>());
+  auto prefs = std::make_unique<PagePrefsStore>(std::make_unique<BrowserStorage>(), PagePrefRules());
+  // Other tabs of the page share the storage: what they store shows here as it comes.
+  PagePrefsStore::Listener tabs;
+  tabs.changedElsewhere = ShowProgressOfOtherTabs;
+  tabs.heldElsewhere = [](const std::string&) { SayGameHeldElsewhere(); };
+  prefs->SetListener(tabs);
   app.prefs = prefs.get();
   EngineServices services{
       .prefs = std::move(prefs),

@@ -48,7 +48,7 @@ console.log(`first frame: best ${loads[0]} ms, median ${loads[2]} ms after navig
 // frame loop runs in them) from the first drag on.
 async function playFps(deviceScaleFactor, seconds) {
   const context = await browser.newContext({ ...phone, deviceScaleFactor });
-  await context.addInitScript(() => localStorage.setItem('shiftstack.prefs', JSON.stringify({ Tutorial: { int: 1 } })));
+  await context.addInitScript(() => localStorage.setItem('shiftstack.prefs.Tutorial', '{"int":1}'));
   const game = await GamePage.open(context, server.url + '?trace&seed=11', { scale: deviceScaleFactor });
   await game.until('the menu', (now) => now.popup === 'menu' && now.controls.start);
   await game.settled();

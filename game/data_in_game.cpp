@@ -1,5 +1,7 @@
 #include "game/data_in_game.h"
 
+#include <algorithm>
+
 #include "platform/scene/engine.h"
 #include "platform/storage/prefs_store.h"
 
@@ -33,4 +35,14 @@ void DataInGame::GetData() {
   BestScore10x10 = prefs.GetInt("BestScore10x10", 0);
   IsSoundSave = prefs.GetFloat("IsSoundSave", 1);
   IsMusicSave = prefs.GetFloat("IsMusicSave", 1);
+}
+
+bool DataInGame::TakeStoredBest() {
+  PrefsStore& prefs = Engine::Current().prefs();
+  const int small = std::max(BestScore8x8, prefs.GetInt("BestScore8x8", 0));
+  const int large = std::max(BestScore10x10, prefs.GetInt("BestScore10x10", 0));
+  const bool rose = small != BestScore8x8 || large != BestScore10x10;
+  BestScore8x8 = small;
+  BestScore10x10 = large;
+  return rose;
 }

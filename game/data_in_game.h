@@ -13,4 +13,7 @@ class DataInGame {
   static float IsMusicSave;
 
   static void GetData();
+  // Takes best scores the preferences hold above the holder's (another window of the game stored them):
+  // a best score never goes down. True when one rose.
+  static bool TakeStoredBest();
 };

@@ -584,6 +584,12 @@ void PlayingController::UpdateScore(int score) {
   ShowScoreLabels();
 }
 
+void PlayingController::TakeBestScore() {
+  if (BestScoreOfCurrentBoard() <= highScore) return;
+  highScore = BestScoreOfCurrentBoard();
+  ShowScoreLabels();
+}
+
 void PlayingController::ShowScoreLabels() {
   if (bestScoreText) bestScoreText->SetText(std::to_string(highScore));
   if (currentScoreText) currentScoreText->SetText(std::to_string(currentScore));

@@ -102,6 +102,8 @@ class PlayingController : public Component<PlayingController>, public ISetUpWhen
 
   // Score.
   void UpdateScore(int score);
+  // The best score of the board being played rose elsewhere (DataInGame): shown, and kept from now on.
+  void TakeBestScore();
 
   // Lifecycle.
   void NewGame();

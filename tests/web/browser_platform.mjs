@@ -41,7 +41,7 @@ await check('the page runs frames, and a reload finds what its closing kept', as
   assert.deepEqual(await console.waitFor((line) => line.probe === 'start'), { probe: 'start', visits: 1, persistent: true });
   await console.waitFor((line) => line.probe === 'frames');
   // Nothing is written until the page hides or closes.
-  assert.equal(await page.evaluate(() => localStorage.getItem('shiftstack.prefs')), null);
+  assert.equal(await page.evaluate(() => localStorage.getItem('shiftstack.prefs.visits')), null);
   await page.reload();
   await console.waitFor((line) => line.probe === 'start' && line.visits === 2);
   assert.deepEqual(console.errors, []);
@@ -59,7 +59,7 @@ await check('hidden, shown and the back gesture reach the app', async (context) 
   await setVisibility('hidden');
   await console.waitFor((line) => line.event === 'hidden');
   // Hiding wrote the preferences at once.
-  assert.match(await page.evaluate(() => localStorage.getItem('shiftstack.prefs')), /"visits":\{"int":1\}/);
+  assert.equal(await page.evaluate(() => localStorage.getItem('shiftstack.prefs.visits')), '{"int":1}');
   await setVisibility('visible');
   await console.waitFor((line) => line.event === 'shown');
   await page.keyboard.press('Escape');

@@ -101,8 +101,8 @@ const failed = await steps(async (ok) => {
   await game.settled();
   const best = after.best;
   assert.ok(best >= after.score && best > 0);
-  const stored = JSON.parse(await game.page.evaluate(() => localStorage.getItem('shiftstack.prefs')));
-  assert.deepEqual(stored.BestScore8x8, { int: best });
+  const stored = JSON.parse(await game.page.evaluate(() => localStorage.getItem('shiftstack.prefs.BestScore8x8')));
+  assert.deepEqual(stored, { int: best });
   ok(`the lesson's second step clears a row too; the best score ${best} is stored`);
 
   await game.page.reload();

@@ -43,7 +43,7 @@ const browser = await launch(modules);
 const failed = await steps(async (ok) => {
   const context = await browser.newContext(phone);
   await context.addInitScript(() => {
-    if (!localStorage.getItem('shiftstack.prefs')) localStorage.setItem('shiftstack.prefs', JSON.stringify({ Tutorial: { int: 1 } }));
+    if (!localStorage.getItem('shiftstack.prefs.Tutorial')) localStorage.setItem('shiftstack.prefs.Tutorial', '{"int":1}');
   });
   const game = await GamePage.open(context, server.url + '?trace&seed=7');
   await game.until('the menu', (now) => now.popup === 'menu' && now.controls.start);
