@@ -10,8 +10,11 @@
 #include "platform/device/device.h"
 #include "platform/graphics/camera.h"
 #include "platform/gui/button.h"
+#include "platform/gui/text_label.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_message.h"
 
 namespace {
 
@@ -59,6 +62,14 @@ Json AdPage(const AdOverlay* ads, const Device& device) {
   return page;
 }
 
+// The toast's line while it shows; empty otherwise.
+std::string Toast() {
+  const Ref<UIManager> ui = UIManager::Instance();
+  const Ref<UIMessage> message = ui ? ui->panelMessage : Ref<UIMessage>();
+  if (!message || !message->gameObject().activeInHierarchy() || !message->_label) return "";
+  return message->_label->text();
+}
+
 }  // namespace
 
 PageTrace::PageTrace(const AdOverlay* ads) : ads_(ads) {}
@@ -70,6 +81,7 @@ std::optional<std::string> PageTrace::Next() {
   trace["controls"] = PressableControls(device);
   trace["cells"] = Cells(device);
   trace["ad"] = AdPage(ads_, device);
+  trace["toast"] = Toast();
   Json line;
   line["trace"] = std::move(trace);
   std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace);

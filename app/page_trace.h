@@ -9,8 +9,8 @@ class AdOverlay;
 // changes, so that a browser test can follow a game touch by touch. The line is {"trace":{…}}: the game's
 // report (as the runner's `dump` gives it), whether the game waits for the player (as the runner's `settle`
 // asks), the controls a finger can press now by name with their
-// centres, where the board's cells lie, and the ad page shown over the game; positions are screen pixels
-// from the top-left corner, as the browser counts them.
+// centres, where the board's cells lie, the ad page shown over the game and the toast's line; positions are screen
+// pixels from the top-left corner, as the browser counts them.
 class PageTrace {
  public:
   // `ads` may be null: then no ad page is reported.

@@ -31,6 +31,8 @@ export async function steps(body) {
   }
 }
 
+let frontPage = null;
+
 export class GamePage {
   // `scale`: the device scale of the context the page is in.
   constructor(page, scale = phone.deviceScaleFactor) {
@@ -110,6 +112,11 @@ export class GamePage {
   }
 
   async touch(type, points) {
+    // Touches sent to a tab behind another take the browser tens of seconds: the touched tab comes first.
+    if (frontPage !== this.page) {
+      await this.page.bringToFront();
+      frontPage = this.page;
+    }
     await this.cdp.send('Input.dispatchTouchEvent', {
       type, touchPoints: points.map((point, id) => ({ x: point.x, y: point.y, id, radiusX: 4, radiusY: 4, force: 1 })),
     });
