@@ -71,7 +71,8 @@ void CameraSize::Initialize() {
 void CameraSize::FitToRoom() {
   const Device& device = Engine::Current().device();
   if (!cameraObj || !boardRoom || fittedSize_ <= 0 || device.screenWidth <= 0 || device.screenHeight <= 0) return;
-  const std::optional<UIRect> found = ui_layout::ScreenRect(boardRoom->gameObject(), device.screenWidth, device.screenHeight);
+  const std::optional<UIRect> found =
+      ui_layout::ScreenRect(boardRoom->gameObject(), device.screenWidth, device.screenHeight);
   if (!found || found->width <= 0 || found->height <= 0) return;
   const UIRect& room = *found;
   const UIRect& frame = PopupController::isBoard8x8 ? boardFrame8x10 : boardFrame10x12;

@@ -98,8 +98,7 @@ void SdlBackend::ApplyScreen(Device& device) {
   if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_.get()), &dpi, nullptr, nullptr) == 0 && dpi > 0) {
     int windowWidth = 0;
     SDL_GetWindowSize(window_.get(), &windowWidth, nullptr);
-    device.dpi =
-        windowWidth > 0 ? dpi * static_cast<float>(windowPixelsWide) / static_cast<float>(windowWidth) : dpi;
+    device.dpi = windowWidth > 0 ? dpi * static_cast<float>(windowPixelsWide) / static_cast<float>(windowWidth) : dpi;
   }
 }
 
