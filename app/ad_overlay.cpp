@@ -77,6 +77,10 @@ std::optional<AdOverlay::ShownPage> AdOverlay::Shown() const {
   return ShownPage{FormatTitle(shared_->page->format), clock_.Now() >= shared_->page->endsAt};
 }
 
+UIRect AdOverlay::BannerRect(int screenWidth, int screenHeight) {
+  return {0, 0, static_cast<float>(screenWidth), 50 * Unit(screenWidth, screenHeight)};
+}
+
 UIRect AdOverlay::CloseButton(int screenWidth, int screenHeight) {
   const float unit = Unit(screenWidth, screenHeight);
   const float side = 44 * unit;
@@ -103,9 +107,9 @@ void AdOverlay::AddItems(std::vector<DrawItem>& items, const Device& device) {
   const float height = static_cast<float>(device.screenHeight);
   const float unit = Unit(device.screenWidth, device.screenHeight);
   if (ads_.IsBannerVisible()) {
-    const float strip = 50 * unit;
-    items.push_back(Box({0, 0, width, strip}, kButton));
-    items.push_back(Text({0, 0, width, strip}, "Test ad: banner", 16 * unit, kWhite));
+    const UIRect banner = BannerRect(device.screenWidth, device.screenHeight);
+    items.push_back(Box(banner, kButton));
+    items.push_back(Text(banner, "Test ad: banner", 16 * unit, kWhite));
   }
   if (!shared_->page) return;
   const Page& page = *shared_->page;

@@ -33,6 +33,9 @@ class AdOverlay final : public SdlOverlay {
   // The page shown now, if any.
   std::optional<ShownPage> Shown() const;
 
+  // Where the simulated banner shows on a screen of that size: the full width, 50 density-independent
+  // pixels high at the bottom (y up from the bottom).
+  static UIRect BannerRect(int screenWidth, int screenHeight);
   // The close button of the page, on a screen of that size.
   static UIRect CloseButton(int screenWidth, int screenHeight);
 

@@ -512,11 +512,17 @@ def menu_background():
         p.add(rect(x, y, cells * 100, 100, 20, dark))
         p.add(rect(x, y, cells * 100, 88, 20, base))
         p.add("</g>")
-    # The title's panel and the colour bar under it.
-    p.add(rect(120, 300, 840, 220, 40, INK, 'fill-opacity="0.55"'))
-    p.add(text("SHIFTSTACK", w / 2, 350, 100, WHITE, INK, pen=9, outline=INK))
+    p.write()
+
+
+def menu_title():
+    # Its own picture, so that it keeps its shape whatever the shape of the screen behind it.
+    w, h = 1000, 220
+    p = Picture("menu_title", w, h)
+    p.add(rect(80, 0, 840, h, 40, INK, 'fill-opacity="0.55"'))
+    p.add(text("SHIFTSTACK", w / 2, 50, 100, WHITE, INK, pen=9, outline=INK))
     for i, (light, base, dark) in enumerate(BLOCKS):
-        p.add(rect(250 + i * 120, 480, 100, 16, 8, base))
+        p.add(rect(210 + i * 120, 180, 100, 16, 8, base))
     p.write()
 
 
@@ -620,6 +626,7 @@ def main():
     selection("booster_outline", 160, True)
     selection("board_selected", 400, False)
     menu_background()
+    menu_title()
     popup("popup_pause", "PAUSED")
     popup("popup_game_over", "GAME OVER", game_over_captions)
     popup("popup_second_chance", "SECOND CHANCE", second_chance_track, title_height=64)

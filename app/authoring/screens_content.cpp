@@ -92,10 +92,10 @@ void AuthorMenu(Ref<PopupController> popups, SceneObject menu, Ref<MakeBoardLeve
   AuthorContinue(menu);
 }
 
-void AuthorGameButtons(Ref<PopupController> popups, TutorialManager& tutorial, SceneObject gameUI) {
-  Ref<Button> pause = ClickButton("pause", gameUI, {-440, 860}, "button_pause");
+void AuthorGameButtons(Ref<PopupController> popups, TutorialManager& tutorial, SceneObject topBar) {
+  Ref<Button> pause = ClickButton("pause", topBar, {-440, 50}, "button_pause");
   pause->AddListener([popups] { popups->OnEventPause(true); });
-  Ref<Button> replay = ClickButton("replay", gameUI, {440, 860}, "button_replay");
+  Ref<Button> replay = ClickButton("replay", topBar, {440, 50}, "button_replay");
   replay->AddListener([popups, replay] {
     popups->OnEventButtonReplayInPlaying(*replay);
     // The press counts only if the handler took it (no block in the hand): it then locked the button.
@@ -167,13 +167,13 @@ void AuthorSecondChancePopup(Ref<PopupController> popups, SceneObject canvas) {
 }  // namespace
 
 void AuthorScreensContent(PopupController& popups, SoundController& sound, TutorialManager& tutorial,
-                          SceneObject canvas, SceneObject menu, SceneObject gameUI, Ref<MakeBoardLevel> small,
+                          SceneObject canvas, SceneObject menu, SceneObject topBar, Ref<MakeBoardLevel> small,
                           Ref<MakeBoardLevel> large) {
   const Ref<PopupController> popupsRef(&popups);
   const Ref<SoundController> soundRef(&sound);
   AuthorMenu(popupsRef, menu, small, large);
   AuthorSwitches(soundRef, menu);
-  AuthorGameButtons(popupsRef, tutorial, gameUI);
+  AuthorGameButtons(popupsRef, tutorial, topBar);
   AuthorPausePopup(popupsRef, soundRef, canvas);
   AuthorGameOverPopup(popupsRef, canvas);
   AuthorSecondChancePopup(popupsRef, canvas);

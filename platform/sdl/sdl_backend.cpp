@@ -11,6 +11,7 @@
 
 #include "platform/core/log.h"
 #include "platform/device/device.h"
+#include "platform/device/portrait_frame.h"
 #include "platform/input/input_state.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
@@ -80,10 +81,14 @@ SdlBackend::~SdlBackend() {
   SDL_Quit();
 }
 
-void SdlBackend::ApplyScreen(Device& device) const {
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+// The game's screen is its portrait frame in the window; the bars beside it are not part of it.
+void SdlBackend::ApplyScreen(Device& device) {
+  int windowPixelsWide = 0;
+  int windowPixelsHigh = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &windowPixelsWide, &windowPixelsHigh);
+  frame_ = PortraitFrame(windowPixelsWide, windowPixelsHigh);
+  const int width = frame_.width;
+  const int height = frame_.height;
   device.screenWidth = width;
   device.screenHeight = height;
   device.safeArea = {0, 0, static_cast<float>(width), static_cast<float>(height)};
@@ -93,7 +98,7 @@ void SdlBackend::ApplyScreen(Device& device) const {
   if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_.get()), &dpi, nullptr, nullptr) == 0 && dpi > 0) {
     int windowWidth = 0;
     SDL_GetWindowSize(window_.get(), &windowWidth, nullptr);
-    device.dpi = windowWidth > 0 ? dpi * static_cast<float>(width) / static_cast<float>(windowWidth) : dpi;
+    device.dpi = windowWidth > 0 ? dpi * static_cast<float>(windowPixelsWide) / static_cast<float>(windowWidth) : dpi;
   }
 }
 
@@ -104,12 +109,13 @@ Vec2 SdlBackend::WindowToScreen(int x, int y) const {
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
-  // Window points to drawable pixels (more of them on a high-DPI screen), then y up from the bottom.
+  // Window points to drawable pixels (more of them on a high-DPI screen), then into the game's frame with
+  // y up from its bottom.
   const float scaleX = static_cast<float>(width) / static_cast<float>(std::max(1, windowWidth));
   const float scaleY = static_cast<float>(height) / static_cast<float>(std::max(1, windowHeight));
-  const float pixelX = (static_cast<float>(x) + 0.5f) * scaleX;
-  const float pixelY = (static_cast<float>(y) + 0.5f) * scaleY;
-  return {pixelX, static_cast<float>(height) - pixelY};
+  const float pixelX = (static_cast<float>(x) + 0.5f) * scaleX - static_cast<float>(frame_.x);
+  const float pixelY = (static_cast<float>(y) + 0.5f) * scaleY - static_cast<float>(frame_.y);
+  return {pixelX, static_cast<float>(frame_.height) - pixelY};
 }
 
 void SdlBackend::Resized(Engine& engine) {
@@ -199,7 +205,7 @@ void SdlBackend::Draw(Engine& engine) {
   std::vector<DrawItem> items = BuildDrawList(engine.scene(), engine.device());
   if (overlay_) overlay_->AddItems(items, engine.device());
   if (!redraw_ && items == shown_) return;
-  painter_->Paint(items, engine.device().screenWidth, engine.device().screenHeight);
+  painter_->Paint(items, frame_);
   shown_ = std::move(items);
   redraw_ = false;
   drawnThisFrame_ = true;
@@ -258,7 +264,9 @@ bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
   int height = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
   // The back buffer is undefined after a present: paint the last frame again before reading it.
-  painter_->Paint(shown_, width, height);
+  painter_->Paint(shown_, frame_);
+  // Read the whole window, the bars beside the frame included.
+  SDL_RenderSetViewport(renderer_.get(), nullptr);
   SdlSurface surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
   if (!surface ||
       SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0 ||

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/real_time_clock.h"
+#include "platform/device/portrait_frame.h"
 #include "platform/graphics/draw_list.h"
 #include "platform/scene/frame_backend.h"
 #include "platform/sdl/sdl_handles.h"
@@ -47,8 +48,9 @@ class SdlBackend final : public FrameBackend {
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
-  // The window's drawable size and safe area, written to the device (also done on every resize).
-  void ApplyScreen(Device& device) const;
+  // The game's frame in the window (its portrait part, see PortraitFrame) as the device's screen and safe
+  // area (also done on every resize).
+  void ApplyScreen(Device& device);
 
   void PollEvents(Engine& engine) override;
   double NextFrameSeconds() override;
@@ -65,8 +67,10 @@ class SdlBackend final : public FrameBackend {
   bool SaveScreenshot(const std::filesystem::path& file);
   std::int64_t presentedFrames() const { return presented_; }
   const std::string& rendererName() const { return rendererName_; }
-  // Screen pixels (origin bottom left) of a point in window coordinates.
+  // Screen pixels (origin bottom left of the game's frame) of a point in window coordinates.
   Vec2 WindowToScreen(int x, int y) const;
+  // The game's frame in the window's drawable pixels.
+  const PixelFrame& frame() const { return frame_; }
 
  private:
   explicit SdlBackend(const Options& options);
@@ -83,6 +87,7 @@ class SdlBackend final : public FrameBackend {
   std::string rendererName_;
   std::vector<DrawItem> shown_;
   std::vector<SDL_FingerID> fingers_;
+  PixelFrame frame_;
   bool redraw_ = true;
   bool drawnThisFrame_ = false;
   bool quit_ = false;

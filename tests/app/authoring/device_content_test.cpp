@@ -43,7 +43,7 @@ TEST_F(DeviceContentTest, BackKeySendsThePhoneAppToTheBackgroundAndEndsTheDeskto
 }
 
 // A notch of 90 pixels on a long phone: the game's controls are inset by it and the long phone's extra 20
-// at each end (in panel units, half of that).
+// at each end (in panel units, half of that), and by the banner's room at the bottom.
 TEST_F(DeviceContentTest, GameControlsKeepClearOfTheNotch) {
   Device& device = app.engine().device();
   device.screenWidth = 1080;
@@ -53,7 +53,7 @@ TEST_F(DeviceContentTest, GameControlsKeepClearOfTheNotch) {
   const Ref<RectTransform> panel = SceneObject::FindByName("GameUI").GetComponent<RectTransform>();
   ASSERT_TRUE(panel);
   EXPECT_FLOAT_EQ(panel->offsetMax().y, -55);
-  EXPECT_FLOAT_EQ(panel->offsetMin().y, 55);
+  EXPECT_FLOAT_EQ(panel->offsetMin().y, 55 + 180);
   EXPECT_FLOAT_EQ(panel->offsetMax().x, 0);
   EXPECT_FLOAT_EQ(panel->offsetMin().x, 0);
 }
