@@ -10,6 +10,7 @@
 #include "game/game_save.h"
 #include "platform/core/log.h"
 #include "platform/device/device.h"
+#include "platform/device/portrait_frame.h"
 #include "platform/storage/prefs_store.h"
 #include "tests/kit/test_services.h"
 
@@ -33,7 +34,8 @@ class PageTabsTest : public ::testing::Test {
 
   // What the player sees now.
   nlohmann::json Now() {
-    if (const std::optional<std::string> line = trace_.Next()) last_ = nlohmann::json::parse(*line).at("trace");
+    if (const std::optional<std::string> line = trace_.Next(PixelFrame{0, 0, 1080, 1920}))
+      last_ = nlohmann::json::parse(*line).at("trace");
     return last_;
   }
 
