@@ -89,7 +89,7 @@ void BoosterController::OnEventUseBooster(int booster) {
   if (hint.current >= 1) {
     boosterType = static_cast<BoosterType>(booster);
     // The overlay belongs to the free move, also when another booster is armed in its place.
-    if (boardBoosterSelectedBlock) boardBoosterSelectedBlock.SetActive(boosterType == BoosterType::CUSTOM_MOVE_BLOCK);
+    ShowFreeMoveTint(boosterType == BoosterType::CUSTOM_MOVE_BLOCK);
     AnimationScale(rectButtonsBooster[index], true);
     return;
   }
@@ -130,6 +130,19 @@ void BoosterController::AddHint(int booster) {
   hint.current += 1;
   SaveHintInfor(hint);
   UpdateTexNumberBooster();
+}
+
+// The tint's picture is one unit square: laid over the camera's whole view, it leaves no band untinted on
+// a screen of any shape.
+void BoosterController::ShowFreeMoveTint(bool shown) {
+  if (!boardBoosterSelectedBlock) return;
+  boardBoosterSelectedBlock.SetActive(shown);
+  const Camera* camera = Camera::main();
+  if (!shown || !camera) return;
+  const Vec3 centre = camera->gameObject().position();
+  boardBoosterSelectedBlock.SetPosition({centre.x, centre.y, 0});
+  const float height = 2 * camera->orthographicSize;
+  boardBoosterSelectedBlock.SetLocalScale({height * camera->aspect(), height, 1});
 }
 
 void BoosterController::SetBoosterType(BoosterType type) {

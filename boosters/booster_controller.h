@@ -69,6 +69,8 @@ class BoosterController : public Component<BoosterController>, public ISetUpWhen
   void AddHint(int booster);
   // Disarming also drops a pending action.
   void SetBoosterType(BoosterType type);
+  // The free move's tint over the whole view while it is armed.
+  void ShowFreeMoveTint(bool shown);
   // The board was pressed on `block` while the hammer or sword is armed: the action waits for the board.
   void ArmPendingAction(SceneObject block);
   // What the board is to take now: the armed hammer with its block, or the sword with the row under the

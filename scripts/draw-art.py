@@ -310,10 +310,10 @@ def grid_outline(name, colour, dashed):
 
 
 def board_booster_selected():
-    # Shown at the world's origin (the first cell), unscaled, on either board: a faint tint large enough
-    # to lie over both boards from there.
-    p = Picture("board_booster_selected", 2400, 2800)
-    p.add(rect(0, 0, 2400, 2800, 0, "#4FD1C5", 'fill-opacity="0.10"'))
+    # A faint tint one world unit square, which the free move stretches over the camera's whole view,
+    # whatever the screen's shape.
+    p = Picture("board_booster_selected", 100, 100)
+    p.add(rect(0, 0, 100, 100, 0, "#4FD1C5", 'fill-opacity="0.10"'))
     p.write()
 
 

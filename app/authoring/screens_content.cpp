@@ -47,11 +47,13 @@ SceneObject Popup(const std::string& name, SceneObject canvas, const std::string
   return popup;
 }
 
+// Beside the start button and clear of it (its 140 units reach 70 either side of the centre), so that a
+// tap in a corner of start never works a switch.
 void AuthorSwitches(Ref<SoundController> sound, SceneObject parent) {
-  Ref<Button> soundSwitch = ClickButton("sound", parent, {-120, -380}, "icon_sound_on");
+  Ref<Button> soundSwitch = ClickButton("sound", parent, {-170, -380}, "icon_sound_on");
   soundSwitch->AddListener([sound] { sound->OnEventSound(); });
   sound->sound.push_back(soundSwitch->gameObject().GetComponent<UIImage>());
-  Ref<Button> musicSwitch = ClickButton("music", parent, {120, -380}, "icon_music_on");
+  Ref<Button> musicSwitch = ClickButton("music", parent, {170, -380}, "icon_music_on");
   musicSwitch->AddListener([sound] { sound->OnEventMusic(); });
   sound->music.push_back(musicSwitch->gameObject().GetComponent<UIImage>());
 }
