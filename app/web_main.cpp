@@ -32,6 +32,7 @@
 #include "platform/web/browser_main_loop.h"
 #include "platform/web/browser_page.h"
 #include "platform/web/browser_storage.h"
+#include "platform/web/browser_touch.h"
 #include "platform/web/page_events.h"
 #include "platform/web/page_prefs_store.h"
 #include "toolkit/app_manager.h"
@@ -94,6 +95,7 @@ bool Start(WebApp& app) {
   canvas.fontFile = asset_paths::FontFile(assets);
   canvas.soundRecipes = assets / "sound" / "recipes.json";
   canvas.clock = clock.get();
+  canvas.safeInsets = BrowserPage::SafeAreaInsets;
   std::string error;
   app.backend = SdlBackend::Open(canvas, error);
   if (!app.backend) {
@@ -145,7 +147,11 @@ bool Start(WebApp& app) {
 int main() {
   static WebApp app;
   if (!Start(app)) return 1;
+  ListenForCancelledTouches([] { app.backend->CancelTouches(); });
   BrowserPage::Listen([](PageEvent event) {
+    // A hidden page is silent: the music waits where it was for the page to show again.
+    if (event == PageEvent::Hidden || event == PageEvent::Shown)
+      app.backend->SetAudioPaused(event == PageEvent::Hidden);
     // The game is saved into the store before the store is written to the page's storage.
     ApplyPageEvent(*app.engine, event, [] {
       GameSave::SaveIfQuiet();
@@ -155,7 +161,8 @@ int main() {
   RunBrowserMainLoop([] {
     app.driver->RunFrame();
     if (app.trace) {
-      if (const std::optional<std::string> line = app.trace->Next(app.backend->frame())) std::printf("%s\n", line->c_str());
+      if (const std::optional<std::string> line = app.trace->Next(app.backend->frame()))
+        std::printf("%s\n", line->c_str());
     }
     if (app.prefs->dirty()) app.prefs->Flush();
     return !app.backend->QuitRequested(*app.engine);

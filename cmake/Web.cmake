@@ -102,6 +102,21 @@ function(shiftstack_web_site)
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free --js-library=${glue}
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web/sdl_glue_functions.json
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "SHELL:--preload-file ${font}@/assets/fonts/DejaVuSans-Bold.ttf")
+  set(page_files ${CMAKE_SOURCE_DIR}/platform/web/index.html ${CMAKE_SOURCE_DIR}/platform/web/service_worker.js
+    ${CMAKE_SOURCE_DIR}/platform/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/cmake/web/site_files.cmake)
+  set_property(TARGET shiftstack_site APPEND PROPERTY LINK_DEPENDS ${page_files})
   add_custom_command(TARGET shiftstack_site POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/platform/web/index.html ${site}/index.html)
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DSITE=${site} -P ${CMAKE_SOURCE_DIR}/cmake/web/site_files.cmake
+    COMMENT "Writing the page, its service worker and its manifest for this build")
+
+  # The icons of the manifest, the favicon and the home screens, drawn from the program's own icon.
+  find_program(SHIFTSTACK_PYTHON python3 REQUIRED)
+  set(icon ${CMAKE_SOURCE_DIR}/app/desktop/shiftstack.svg)
+  set(icons ${site}/icons/icon-192.png ${site}/icons/icon-512.png ${site}/icons/icon-maskable-512.png
+    ${site}/icons/apple-touch-icon.png ${site}/icons/icon-32.png ${site}/icons/icon.svg)
+  add_custom_command(OUTPUT ${icons}
+    COMMAND ${SHIFTSTACK_PYTHON} ${CMAKE_SOURCE_DIR}/scripts/draw-icons.py ${site}/icons
+    DEPENDS ${icon} ${CMAKE_SOURCE_DIR}/scripts/draw-icons.py
+    COMMENT "Drawing the page's icons")
+  add_custom_target(shiftstack_site_icons ALL DEPENDS ${icons})
 endfunction()

@@ -284,6 +284,10 @@ void PlayingController::RemoveBlockInBoard(int x, Ref<BlockObj> block) {
 
 void PlayingController::SelectedAndDragBlock() {
   // Without a press, a release, a held block or its ghost there is nothing to do: no camera, no query.
+  if (Input::PointerCancelled()) {
+    CancelDrag();
+    return;
+  }
   if (!Input::GetMouseButtonDown(0) && !Input::GetMouseButtonUp(0) && !selectedBlock && !shadowBlock) return;
   Camera* camera = Camera::main();
   if (!camera) return;
@@ -388,6 +392,23 @@ void PlayingController::FollowFinger(Vec3 p) {
     selectedPositionBlock = Vec3{static_cast<float>(blockMovePointMax), static_cast<float>(yr), 0};
   }
   if (MoveGuide) MoveGuide.SetPosition(Vec3{selectedBlock.position().x, MoveGuide.position().y, 0});
+}
+
+// A touch the system took back: the held block goes back where it was picked up, the free move's grid
+// goes with it (its charge unspent), and no move counts.
+void PlayingController::CancelDrag() {
+  blockDrag = false;
+  if (MoveGuide) MoveGuide.SetActive(false);
+  if (shadowBlock) shadowBlock.Destroy();
+  shadowBlock = {};
+  if (!selectedBlock) return;
+  BoosterController& booster = *BoosterController::instance;
+  if (booster.boosterType == BoosterType::CUSTOM_MOVE_BLOCK) {
+    booster.HideGrid(BlockOf(selectedBlock));
+    booster.SetBoosterType(BoosterType::NONE);
+  }
+  selectedBlock.SetPosition(originPositionBlock);
+  ResetSelectedBlock();
 }
 
 void PlayingController::ReleaseBlock() {

@@ -145,6 +145,7 @@ class PlayingController : public Component<PlayingController>, public ISetUpWhen
   void ShowMoveGuide(const BlockObj& block);
   void FollowFinger(Vec3 p);
   void ReleaseBlock();
+  void CancelDrag();
   bool PlaceFreeMove();
   void DropAtFingerCell();
 

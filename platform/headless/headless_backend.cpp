@@ -19,6 +19,7 @@ void HeadlessBackend::PollEvents(Engine& engine) {
       case PointerEvent::Down: input.FeedPointerDown(event.screen); break;
       case PointerEvent::Move: input.FeedPointerMove(event.screen); break;
       case PointerEvent::Up: input.FeedPointerUp(event.screen); break;
+      case PointerEvent::Cancel: input.FeedPointerCancel(); break;
       case PointerEvent::Touches: input.FeedTouchCount(event.count); break;
       case PointerEvent::BackKey: input.FeedBackKey(); break;
     }

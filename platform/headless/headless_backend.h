@@ -19,6 +19,7 @@ class HeadlessBackend final : public FrameBackend {
   void PressAtScreen(Vec2 screen) { pending_.push_back({PointerEvent::Down, screen}); }
   void MoveToScreen(Vec2 screen) { pending_.push_back({PointerEvent::Move, screen}); }
   void ReleaseAtScreen(Vec2 screen) { pending_.push_back({PointerEvent::Up, screen}); }
+  void CancelPointer() { pending_.push_back({PointerEvent::Cancel, {}, 0}); }
   void SetTouches(int count) { pending_.push_back({PointerEvent::Touches, {}, count}); }
   void PressBackKey() { pending_.push_back({PointerEvent::BackKey, {}, 0}); }
   // The next frame lasts `seconds` instead of 1/60 s (a hitch), on the manual clock too.
@@ -34,7 +35,7 @@ class HeadlessBackend final : public FrameBackend {
 
  private:
   struct PointerEvent {
-    enum Kind { Down, Move, Up, Touches, BackKey } kind;
+    enum Kind { Down, Move, Up, Cancel, Touches, BackKey } kind;
     Vec2 screen;
     int count = 0;
   };

@@ -45,5 +45,6 @@ void HeadlessEngine::ReleaseAt(Vec3 world) { ReleaseAtScreen(ToScreen(world)); }
 void HeadlessEngine::PressAtScreen(Vec2 screen) { backend_->PressAtScreen(screen); }
 void HeadlessEngine::MoveToScreen(Vec2 screen) { backend_->MoveToScreen(screen); }
 void HeadlessEngine::ReleaseAtScreen(Vec2 screen) { backend_->ReleaseAtScreen(screen); }
+void HeadlessEngine::CancelPointer() { backend_->CancelPointer(); }
 void HeadlessEngine::SetTouches(int count) { backend_->SetTouches(count); }
 void HeadlessEngine::PressBackKey() { backend_->PressBackKey(); }

@@ -44,6 +44,8 @@ class HeadlessEngine {
   void PressAtScreen(Vec2 screen);
   void MoveToScreen(Vec2 screen);
   void ReleaseAtScreen(Vec2 screen);
+  // The system takes the touch back (touchcancel): lifted without a release.
+  void CancelPointer();
   void SetTouches(int count);
   void PressBackKey();
   // A window that shows the frames (see HeadlessBackend::SetPresenter); none to run without.

@@ -13,6 +13,9 @@ class InputState {
   void FeedPointerDown(Vec2 screen);
   void FeedPointerMove(Vec2 screen);
   void FeedPointerUp(Vec2 screen);
+  // The system took the touch back (a gesture of its own, an alert): the pointer is lifted without a
+  // release, so nothing under it counts as pressed.
+  void FeedPointerCancel();
   void FeedTouchCount(int count);
   // One press and release of the back key (Android back, Escape on desktop).
   void FeedBackKey();
@@ -20,6 +23,7 @@ class InputState {
   Vec2 pointerPosition() const { return position_; }
   bool pointerPressedThisFrame() const { return pressed_; }
   bool pointerReleasedThisFrame() const { return released_; }
+  bool pointerCancelledThisFrame() const { return cancelled_; }
   bool pointerHeld() const { return held_; }
   int touchCount() const { return touchCount_; }
   bool backKeyThisFrame() const { return backKey_; }
@@ -29,6 +33,7 @@ class InputState {
   Vec2 feedPosition_;
   bool feedPressed_ = false;
   bool feedReleased_ = false;
+  bool feedCancelled_ = false;
   bool feedHeld_ = false;
   int feedTouchCount_ = 0;
   bool feedBackKey_ = false;
@@ -37,6 +42,7 @@ class InputState {
   Vec2 position_;
   bool pressed_ = false;
   bool released_ = false;
+  bool cancelled_ = false;
   bool held_ = false;
   int touchCount_ = 0;
   bool backKey_ = false;
@@ -50,6 +56,8 @@ class Input {
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
   static bool GetMouseButton(int button);
+  // The primary pointer was taken back this frame, without a release.
+  static bool PointerCancelled();
   static int touchCount();
   // A back key press is fed as one press and release, so both read true in that frame.
   static bool GetBackKeyDown();

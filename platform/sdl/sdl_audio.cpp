@@ -1,5 +1,9 @@
 #include "platform/sdl/sdl_audio.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -74,6 +78,21 @@ void SdlAudio::FollowSource(AudioSource& source) {
       playing.channel = Mix_PlayChannel(-1, chunk, source.loop ? -1 : 0);
   }
   if (playing.channel >= 0) Mix_Volume(playing.channel, source.mute ? 0 : MixVolume(source.volume));
+}
+
+void SdlAudio::SetPaused(bool paused) {
+  if (!open_) return;
+  SDL_PauseAudio(paused ? 1 : 0);
+#ifdef __EMSCRIPTEN__
+  // The browser's audio context runs on while SDL's device only goes silent: suspended, it costs nothing.
+  // clang-format off
+  EM_ASM({
+    var context = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (!context) return;
+    if ($0) context.suspend(); else context.resume();
+  }, paused ? 1 : 0);
+  // clang-format on
+#endif
 }
 
 void SdlAudio::Update(Scene& scene) {

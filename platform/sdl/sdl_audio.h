@@ -29,6 +29,8 @@ class SdlAudio {
   bool open() const { return open_; }
   // After a frame: starts what the frame asked for and follows the sources' volumes.
   void Update(Scene& scene);
+  // Holds all sound where it is (a hidden page), and lets it go on.
+  void SetPaused(bool paused);
 
  private:
   struct ChunkDeleter {

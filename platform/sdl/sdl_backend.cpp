@@ -81,6 +81,17 @@ SdlBackend::~SdlBackend() {
   SDL_Quit();
 }
 
+SafeInsets SdlBackend::SafeInsetsInPixels(int windowPixelsWide, int windowPixelsHigh) const {
+  if (!options_.safeInsets) return {};
+  const SafeInsets points = options_.safeInsets();
+  int windowWidth = 1;
+  int windowHeight = 1;
+  SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
+  const float scaleX = static_cast<float>(windowPixelsWide) / static_cast<float>(std::max(1, windowWidth));
+  const float scaleY = static_cast<float>(windowPixelsHigh) / static_cast<float>(std::max(1, windowHeight));
+  return {points.top * scaleY, points.right * scaleX, points.bottom * scaleY, points.left * scaleX};
+}
+
 // The game's screen is its portrait frame in the window; the bars beside it are not part of it.
 void SdlBackend::ApplyScreen(Device& device) {
   int windowPixelsWide = 0;
@@ -91,7 +102,8 @@ void SdlBackend::ApplyScreen(Device& device) {
   const int height = frame_.height;
   device.screenWidth = width;
   device.screenHeight = height;
-  device.safeArea = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+  device.safeArea = SafeAreaInFrame(frame_, SafeInsetsInPixels(windowPixelsWide, windowPixelsHigh), windowPixelsWide,
+                                    windowPixelsHigh);
   device.cutouts.clear();
   device.orientation = width > height ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
   float dpi = 0;
@@ -160,7 +172,13 @@ void SdlBackend::PollEvents(Engine& engine) {
         }
         break;
       case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT) input.FeedPointerUp(WindowToScreen(event.button.x, event.button.y));
+        if (event.button.button != SDL_BUTTON_LEFT) break;
+        // SDL lifts a cancelled touch as it lifts any other; the page said which one it was.
+        if (touchesCancelled_ && event.button.which == SDL_TOUCH_MOUSEID) {
+          input.FeedPointerCancel();
+        } else {
+          input.FeedPointerUp(WindowToScreen(event.button.x, event.button.y));
+        }
         break;
       case SDL_MOUSEMOTION: input.FeedPointerMove(WindowToScreen(event.motion.x, event.motion.y)); break;
       // Touches also arrive as mouse events (SDL's default), which move the primary pointer; here they are
@@ -187,6 +205,7 @@ void SdlBackend::PollEvents(Engine& engine) {
     }
   }
   input.FeedTouchCount(static_cast<int>(fingers_.size()) + liftedThisFrame);
+  touchesCancelled_ = false;
 }
 
 double SdlBackend::NextFrameSeconds() {
@@ -244,6 +263,12 @@ void SdlBackend::StartAudio() {
     }
   }
   audio_ = std::make_unique<SdlAudio>(recipes.empty() ? std::string("{}") : recipes);
+  if (audioPaused_) audio_->SetPaused(true);
+}
+
+void SdlBackend::SetAudioPaused(bool paused) {
+  audioPaused_ = paused;
+  if (audio_) audio_->SetPaused(paused);
 }
 
 // Sleeps out the rest of the frame's 1/60 s, so an idle window costs next to nothing. In the browser the

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/real_time_clock.h"
 #include "platform/device/portrait_frame.h"
+#include "platform/device/safe_insets.h"
 #include "platform/graphics/draw_list.h"
 #include "platform/scene/frame_backend.h"
 #include "platform/sdl/sdl_handles.h"
@@ -36,6 +38,9 @@ class SdlBackend final : public FrameBackend {
     // Unset: frames take the time the steady clock says they took.
     ManualRealTimeClock* fixedClock = nullptr;
     const RealTimeClock* clock = nullptr;
+    // Where the system's own things reach into the window (the page's safe-area insets), in window
+    // points; asked whenever the screen is applied. Unset: none.
+    std::function<SafeInsets()> safeInsets;
   };
 
   static constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -59,6 +64,11 @@ class SdlBackend final : public FrameBackend {
   bool QuitRequested(const Engine& engine) const override;
 
   void RequestQuit() { quit_ = true; }
+  // The touches that end before the next frame were taken back by the system (the page's touchcancel),
+  // not lifted: the pointer they drive is cancelled, not released.
+  void CancelTouches() { touchesCancelled_ = true; }
+  // All sound held where it is (a hidden page), or going on; kept for sound that starts later.
+  void SetAudioPaused(bool paused);
   // Drawn over the scene, and given the presses while it covers the screen; none to remove it.
   void SetOverlay(SdlOverlay* overlay) { overlay_ = overlay; }
   // Writes a screenshot at the end of the first frame after that many seconds of frames (1/60 s each).
@@ -77,6 +87,7 @@ class SdlBackend final : public FrameBackend {
   void Resized(Engine& engine);
   void Pace();
   void StartAudio();
+  SafeInsets SafeInsetsInPixels(int windowPixelsWide, int windowPixelsHigh) const;
 
   Options options_;
   SdlWindowHandle window_;
@@ -92,6 +103,8 @@ class SdlBackend final : public FrameBackend {
   bool drawnThisFrame_ = false;
   bool quit_ = false;
   bool resized_ = false;
+  bool touchesCancelled_ = false;
+  bool audioPaused_ = false;
   double lastNow_ = 0;
   Uint64 frameStart_ = 0;
   std::int64_t presented_ = 0;

@@ -29,6 +29,21 @@ EM_JS(void, shiftstack_page_listen, (), {
     if (event.key === 'Escape') _shiftstack_page_event(3);
   });
 });
+
+// An invisible element padded by the insets, made once: CSS gives env() to nothing but style.
+EM_JS(void, shiftstack_page_safe_insets, (float* insets), {
+  var probe = document.getElementById('shiftstack-safe-insets');
+  if (!probe) {
+    probe = document.createElement('div');
+    probe.id = 'shiftstack-safe-insets';
+    probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+      'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+    document.body.appendChild(probe);
+  }
+  var style = getComputedStyle(probe);
+  var sides = ['paddingTop', 'paddingRight', 'paddingBottom', 'paddingLeft'];
+  for (var i = 0; i < 4; ++i) HEAPF32[(insets >> 2) + i] = parseFloat(style[sides[i]]) || 0;
+});
 // clang-format on
 
 }  // namespace
@@ -55,4 +70,10 @@ std::optional<std::string> BrowserPage::AddressParameter(const std::string& name
   const std::string answer = emscripten_run_script_string(script.c_str());
   if (answer.empty()) return std::nullopt;
   return answer.substr(1);
+}
+
+SafeInsets BrowserPage::SafeAreaInsets() {
+  float sides[4] = {0, 0, 0, 0};
+  shiftstack_page_safe_insets(sides);
+  return {sides[0], sides[1], sides[2], sides[3]};
 }

@@ -103,6 +103,45 @@ TEST(DragTest, ShadowAndGuideFollowThePickedBlockUntilTheRelease) {
   EXPECT_FALSE(controller.BlockDrag());
 }
 
+// The system took the touch back mid-drag (touchcancel): the block goes back where it was, nothing counts
+// as a move, and the next drag works as ever. With the free move armed, its grid goes and its charge stays.
+TEST(DragTest, ACancelledTouchPutsTheHeldBlockBackAndMakesNoMove) {
+  for (const bool freeMove : {false, true}) {
+    SCOPED_TRACE(freeMove ? "free move" : "slide");
+    GameFixture game;
+    game.SetUpBoard({"<=>....o"});
+    PlayingController& controller = game.controller();
+    BoosterController& boosters = *BoosterController::instance;
+    const int charges = boosters.hintInfors[2].current;
+    if (freeMove) boosters.SetBoosterType(BoosterType::CUSTOM_MOVE_BLOCK);
+    Ref<BlockObj> block = BlockAt(controller, 0, 0);
+    game.PointerDown({1, 0});
+    game.Step();
+    game.PointerMove({4, 0});
+    game.Step();
+    ASSERT_FLOAT_EQ(block->gameObject().position().x, 3);
+    game.headless().CancelPointer();
+    game.Step();
+    EXPECT_FLOAT_EQ(block->gameObject().position().x, 0);
+    EXPECT_EQ(controller.selectedBlock, nullptr);
+    EXPECT_FALSE(controller.BlockDrag());
+    EXPECT_FALSE(controller.MoveGuide.activeSelf());
+    EXPECT_EQ(controller.shadowBlock, nullptr);
+    EXPECT_EQ(controller.currentGameState, GameState::PLAY);
+    EXPECT_EQ(controller.prevComboScore, 0);
+    EXPECT_EQ(Played("sfx_block_place"), 0);
+    EXPECT_EQ(boosters.boosterType, BoosterType::NONE);
+    EXPECT_EQ(boosters.hintInfors[2].current, charges);
+    game.Step(30);
+    EXPECT_FLOAT_EQ(block->gameObject().position().x, 0);
+    EXPECT_EQ(BoardPicture::ReadGrid().back(), "<=>....o");
+
+    game.Drag({1, 0}, {4, 0});
+    EXPECT_FLOAT_EQ(block->gameObject().position().x, 3);
+    EXPECT_EQ(controller.currentGameState, GameState::WATING);
+  }
+}
+
 // A sweep lets blocks linger for their effects after play has resumed; none of them may be taken.
 TEST(DragTest, BlocksOnTheirWayOutAreTakenNeitherByTheFingerNorByTheHammer) {
   GameFixture game;

@@ -86,6 +86,20 @@ TEST_F(EventSystemTest, PressAndReleaseInOneFrameClick) {
   EXPECT_EQ(clicks, "a;");
 }
 
+// A touch the system took back (touchcancel) clicks nothing, and the next tap works as ever.
+TEST_F(EventSystemTest, ACancelledTouchClicksNothing) {
+  ButtonAt("a", {0, 0});
+  headless.PressAtScreen(Screen({0, 0}));
+  headless.Step();
+  headless.CancelPointer();
+  headless.Step();
+  headless.ReleaseAtScreen(Screen({0, 0}));
+  headless.Step();
+  EXPECT_EQ(clicks, "");
+  Tap({0, 0});
+  EXPECT_EQ(clicks, "a;");
+}
+
 TEST_F(EventSystemTest, TheTopmostGraphicThatTakesRaysCatchesThePress) {
   struct CoverCase {
     const char* name;

@@ -117,4 +117,29 @@ TEST_F(InputStateTest, BackKeyReadsDownAndUpForOneFrame) {
   EXPECT_FALSE(Input::GetBackKeyUp());
 }
 
+// A touch the system takes back lifts the pointer without a release, for one frame; a cancel with nothing
+// held, or one that meets its press in the same frame, leaves nothing at all.
+TEST_F(InputStateTest, ACancelledTouchLiftsThePointerWithoutARelease) {
+  headless.PressAtScreen({5, 5});
+  headless.Step();
+  headless.CancelPointer();
+  headless.Step();
+  EXPECT_TRUE(Input::PointerCancelled());
+  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  headless.Step();
+  EXPECT_FALSE(Input::PointerCancelled());
+
+  headless.CancelPointer();
+  headless.Step();
+  EXPECT_FALSE(Input::PointerCancelled());
+
+  headless.PressAtScreen({5, 5});
+  headless.CancelPointer();
+  headless.Step();
+  EXPECT_FALSE(Input::GetMouseButtonDown(0));
+  EXPECT_FALSE(Input::PointerCancelled());
+  EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
 }  // namespace

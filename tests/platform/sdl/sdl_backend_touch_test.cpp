@@ -61,4 +61,53 @@ TEST(SdlBackendTouchTest, FingersLiftedDuringAFrameStillCountInIt) {
   }
 }
 
+void PushMouseButton(Uint32 type, Uint32 which) {
+  SDL_Event event{};
+  event.type = type;
+  event.button.which = which;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.x = 10;
+  event.button.y = 10;
+  SDL_PushEvent(&event);
+}
+
+// The page tells of a cancelled touch before SDL lifts it as a plain release: the pointer the touch drove
+// is then cancelled, not released; the mouse's own buttons, and the touches of later frames, are released.
+TEST(SdlBackendTouchTest, ATouchThePageCancelledCancelsThePointerInsteadOfReleasingIt) {
+  ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
+  ManualRealTimeClock clock;
+  SdlBackend::Options options;
+  options.width = 64;
+  options.height = 64;
+  options.fixedClock = &clock;
+  std::string error;
+  std::unique_ptr<SdlBackend> backend = SdlBackend::Open(options, error);
+  if (!backend) GTEST_SKIP() << "no window without a display here: " << error;
+  Engine engine(std::make_unique<ManualRealTimeClock>(), TestServices());
+  const auto frame = [&] {
+    backend->PollEvents(engine);
+    engine.input().BeginFrame();
+  };
+
+  struct Case {
+    const char* what;
+    Uint32 which;
+    bool pageCancelled;
+    bool pointerCancelled;
+  };
+  for (const Case& test : {Case{"a cancelled touch", SDL_TOUCH_MOUSEID, true, true},
+                           Case{"a lifted touch", SDL_TOUCH_MOUSEID, false, false},
+                           Case{"the mouse while a touch is cancelled", 0, true, false}}) {
+    PushMouseButton(SDL_MOUSEBUTTONDOWN, test.which);
+    frame();
+    ASSERT_TRUE(engine.input().pointerHeld()) << test.what;
+    if (test.pageCancelled) backend->CancelTouches();
+    PushMouseButton(SDL_MOUSEBUTTONUP, test.which);
+    frame();
+    EXPECT_EQ(engine.input().pointerCancelledThisFrame(), test.pointerCancelled) << test.what;
+    EXPECT_EQ(engine.input().pointerReleasedThisFrame(), !test.pointerCancelled) << test.what;
+    EXPECT_FALSE(engine.input().pointerHeld()) << test.what;
+  }
+}
+
 }  // namespace
