@@ -13,13 +13,15 @@ const types = {
   '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.svg': 'image/svg+xml',
 };
 
-export async function serve(folder) {
+// `files.rewrite(name, body)`, when given, may change what a file's request gets (a test's next build).
+export async function serve(folder, files = {}) {
   const server = createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     const file = path.join(folder, name.endsWith('/') ? name + 'index.html' : name);
     if (!file.startsWith(folder)) { response.writeHead(403).end(); return; }
     try {
-      const body = await readFile(file);
+      const read = await readFile(file);
+      const body = files.rewrite ? files.rewrite(name, read) : read;
       response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' }).end(body);
     } catch {
       response.writeHead(404).end();
