@@ -178,9 +178,11 @@ export function blocksOf(board) {
 const occupied = (board, x, row) => blocksOf(board).some((b) => b.row === row && x >= b.x && x < b.x + b.width);
 
 // A block that can slide one cell (right if it may, else left), as [from, to] cells; none when no block can.
-export function slide(board) {
+// The first such block from the top left, or with `last` the first from the bottom right.
+export function slide(board, { last = false } = {}) {
   const width = board[0].length;
-  for (const b of blocksOf(board).filter((block) => block.movable)) {
+  const movable = blocksOf(board).filter((block) => block.movable);
+  for (const b of last ? movable.reverse() : movable) {
     if (b.x + b.width < width && !occupied(board, b.x + b.width, b.row)) return [[b.x, b.row], [b.x + 1, b.row]];
     if (b.x > 0 && !occupied(board, b.x - 1, b.row)) return [[b.x, b.row], [b.x - 1, b.row]];
   }

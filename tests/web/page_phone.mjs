@@ -1,8 +1,8 @@
 // The game's page as a phone uses it, in headless Chromium with touch (390x844 CSS pixels, scale 3): sound
 // stops while the page is hidden and goes on when it shows; a touch the system cancels puts the held block
 // back; a tap in a corner of start starts the game, never the switch beside it; the safe-area insets keep
-// the game's controls clear of the notch and the home bar; and touches never scroll, zoom, select or open
-// a context menu.
+// the game's controls clear of the notch and the home bar; touches never scroll, zoom, select or open a
+// context menu; and the free move's tint covers a small phone's whole screen.
 // Screenshots go to OUTPUT_FOLDER.
 // node page_phone.mjs BUILD_WEB_FOLDER OUTPUT_FOLDER
 import assert from 'node:assert/strict';
@@ -136,6 +136,36 @@ const failed = await steps(async (ok) => {
   await page.screenshot({ path: path.join(output, 'page_phone_notched.png') });
   ok(`the safe-area insets move the game's top bar below the notch (${shift} pixels)`);
   await notched.close();
+
+  // A small phone, the large board: the armed free move tints the very top of the screen too.
+  const small = await browser.newContext({ ...phone, viewport: { width: 360, height: 640 }, deviceScaleFactor: 2 });
+  await small.addInitScript(() => localStorage.setItem('shiftstack.prefs.Tutorial', '{"int":1}'));
+  const tinted = await GamePage.open(small, server.url + '?trace&seed=3', { scale: 2 });
+  await atMenu(tinted);
+  await tinted.tapControl('board_large');
+  await tinted.tapControl('start');
+  await tinted.settled();
+  const topPixel = async () => {
+    const png = await tinted.page.screenshot({ clip: { x: 180, y: 2, width: 1, height: 1 } });
+    return tinted.page.evaluate(async (data) => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + data;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = canvas.height = 1;
+      const context2d = canvas.getContext('2d');
+      context2d.drawImage(image, 0, 0);
+      return [...context2d.getImageData(0, 0, 1, 1).data.slice(0, 3)];
+    }, png.toString('base64'));
+  };
+  const before = await topPixel();
+  await tinted.tapControl('booster3');
+  await tinted.frames(10);
+  const armed = await topPixel();
+  await tinted.page.screenshot({ path: path.join(output, 'page_phone_free_move.png') });
+  assert.notDeepEqual(armed, before, `the top of the screen stays untinted under the free move (${armed})`);
+  ok(`the free move's tint reaches the top of a small phone's screen (${before} to ${armed})`);
+  await small.close();
 });
 await browser.close();
 server.close();

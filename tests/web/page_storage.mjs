@@ -26,9 +26,9 @@ async function startSmall(game) {
   return game.settled();
 }
 
-async function slideOnce(game) {
+async function slideOnce(game, options) {
   const before = game.now();
-  const move = slide(before.board);
+  const move = slide(before.board, options);
   assert.ok(move, `no block can slide on ${JSON.stringify(before.board)}`);
   await game.dragCell(...move);
   await game.until('the move to change the board',
@@ -79,8 +79,9 @@ const failed = await steps(async (ok) => {
     await second.settled();
     await slideOnce(second);
     const kept = await stored(second, 'SavedGame');
-    // The first tab plays on with its board: its saves no longer go in, and it is told once.
-    await slideOnce(first);
+    // The first tab plays on with its board, another move than the second's: its saves no longer go in,
+    // and it is told once.
+    await slideOnce(first, { last: true });
     assert.equal(await stored(first, 'SavedGame'), kept, "the first tab's move overwrote the game the second one holds");
     await first.until('the toast', (now) => now.toast === 'This game goes on in another tab');
     await slideOnce(first);
