@@ -9,7 +9,8 @@ add_link_options(-mtail-call -fexceptions)
 
 # clang 14 here miscompiles the game at -O2 and above (the runner reads out of bounds, or loses its
 # camera, where -O1 plays every example byte for byte as the desktop does); wasm-opt still runs at -O2.
-set(CMAKE_CXX_FLAGS_RELEASE "-O1 -DNDEBUG")
+set(SHIFTSTACK_WEB_CXX_OPTIMIZE "-O1" CACHE STRING "The browser build's optimisation of the C++")
+set(CMAKE_CXX_FLAGS_RELEASE "${SHIFTSTACK_WEB_CXX_OPTIMIZE} -DNDEBUG")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-O2")
 
 find_package(nlohmann_json 3 REQUIRED)
@@ -92,6 +93,16 @@ function(shiftstack_web_site)
   if(NOT EXISTS ${font})
     message(FATAL_ERROR "${font} is missing: install fonts-dejavu-core (scripts/install-deps.sh)")
   endif()
+  # The page's font holds only the glyphs the game can draw (its texts are ASCII; Latin-1, the ellipsis and
+  # the replacement mark beside them): a 20th of the whole font's bytes.
+  find_program(SHIFTSTACK_PYFTSUBSET pyftsubset REQUIRED)
+  set(page_font ${CMAKE_BINARY_DIR}/DejaVuSans-Bold-subset.ttf)
+  add_custom_command(OUTPUT ${page_font}
+    COMMAND ${SHIFTSTACK_PYFTSUBSET} ${font} --unicodes=U+0020-007E,U+00A0-00FF,U+2026,U+FFFD
+      --output-file=${page_font}
+    DEPENDS ${font}
+    COMMENT "Keeping the glyphs the game draws of the font")
+  add_custom_target(shiftstack_page_font DEPENDS ${page_font})
   # SDL2's browser code calls two helpers that this emscripten does not define: our own, always included.
   set(glue ${CMAKE_SOURCE_DIR}/cmake/web/sdl_glue.js)
   add_executable(shiftstack_site ${CMAKE_SOURCE_DIR}/app/web_main.cpp)
@@ -101,7 +112,9 @@ function(shiftstack_web_site)
   target_link_options(shiftstack_site PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free --js-library=${glue}
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web/sdl_glue_functions.json
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "SHELL:--preload-file ${font}@/assets/fonts/DejaVuSans-Bold.ttf")
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "SHELL:--preload-file ${page_font}@/assets/fonts/DejaVuSans-Bold.ttf")
+  add_dependencies(shiftstack_site shiftstack_page_font)
+  set_property(TARGET shiftstack_site APPEND PROPERTY LINK_DEPENDS ${page_font})
   set(page_files ${CMAKE_SOURCE_DIR}/platform/web/index.html ${CMAKE_SOURCE_DIR}/platform/web/service_worker.js
     ${CMAKE_SOURCE_DIR}/platform/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/cmake/web/site_files.cmake)
   set_property(TARGET shiftstack_site APPEND PROPERTY LINK_DEPENDS ${page_files})

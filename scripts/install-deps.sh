@@ -21,7 +21,7 @@ build=(
 )
 desktop_tests=(xvfb xdotool imagemagick python3)
 # The tests run under node; npm installs playwright-core, which drives Debian's chromium.
-web=(emscripten nodejs npm dpkg-dev chromium python3)
+web=(emscripten nodejs npm dpkg-dev chromium python3 fonttools)
 fuzz=(clang libclang-rt-14-dev)
 # The style and static checks CI runs (scripts/tidy.sh, the format check).
 lint=(clang-tidy clang-format)

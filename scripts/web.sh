@@ -182,5 +182,5 @@ fi
 
 if [[ $serve -eq 1 ]]; then
   echo "web: open http://127.0.0.1:$port/ (Ctrl-C stops)"
-  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site
+  exec python3 scripts/serve-web.py --port "$port" build-web/site
 fi
