@@ -7,8 +7,9 @@
 add_compile_options(-fcoroutines-ts -mtail-call -fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-mtail-call -fexceptions)
 
-# clang 14 here miscompiles the game at -O2 and above (the runner reads out of bounds, or loses its
-# camera, where -O1 plays every example byte for byte as the desktop does); wasm-opt still runs at -O2.
+# At -O2 and above the game fails in the browser build (the node runner's first routine is refused and it
+# aborts, where -O1 plays every example byte for byte as the desktop does), while the native suite built by
+# the same clang at -O2 under UndefinedBehaviorSanitizer passes whole; wasm-opt still runs at -O2.
 set(SHIFTSTACK_WEB_CXX_OPTIMIZE "-O1" CACHE STRING "The browser build's optimisation of the C++")
 set(CMAKE_CXX_FLAGS_RELEASE "${SHIFTSTACK_WEB_CXX_OPTIMIZE} -DNDEBUG")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-O2")
