@@ -21,7 +21,7 @@ struct PagePrefRule {
     Highest,  // never goes down: of this tab's value and the stored one, the higher stays (best scores)
     Owned,    // one tab's at a time: a change goes through only when this tab's game saw what it replaces
   };
-  static constexpr std::size_t kMaxStringBytes = 64 * 1024;
+  static constexpr std::size_t kMaxStringBytes = std::size_t{64} * 1024;
 
   static PagePrefRule Number(Kind kind, double min, double max, Merge merge = Merge::Latest) {
     PagePrefRule rule;
