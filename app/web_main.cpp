@@ -49,6 +49,30 @@ std::int64_t LocalNowSeconds() {
   return static_cast<std::int64_t>(now) + local.tm_gmtoff;
 }
 
+// A second of frames that showed nothing new makes the page idle (see SetBrowserMainLoopIdle); a frame
+// that shows something makes it busy again, so what a timer starts plays at the full rate.
+class IdleWatch {
+ public:
+  void Frame(std::int64_t presented) {
+    constexpr int kQuietFrames = 60;
+    // Input woke the loop: the quiet second starts over.
+    if (wasIdle_ && !BrowserMainLoopIdle()) quiet_ = 0;
+    if (presented != presented_) {
+      presented_ = presented;
+      quiet_ = 0;
+      SetBrowserMainLoopIdle(false);
+    } else if (!BrowserMainLoopIdle() && ++quiet_ >= kQuietFrames) {
+      SetBrowserMainLoopIdle(true);
+    }
+    wasIdle_ = BrowserMainLoopIdle();
+  }
+
+ private:
+  std::int64_t presented_ = -1;
+  int quiet_ = 0;
+  bool wasIdle_ = false;
+};
+
 // Everything the page runs, alive for as long as the page: the browser calls its frames after main returns.
 struct WebApp {
   std::unique_ptr<SdlBackend> backend;
@@ -58,6 +82,7 @@ struct WebApp {
   std::unique_ptr<AdOverlay> adOverlay;
   std::unique_ptr<PageTrace> trace;  // only with `?trace` in the page's address
   PagePrefsStore* prefs = nullptr;   // owned by the engine
+  IdleWatch idle;
 
   // The engine goes before the SDKs that answer it and the canvas it draws in.
   ~WebApp() {
@@ -160,6 +185,7 @@ int main() {
   });
   RunBrowserMainLoop([] {
     app.driver->RunFrame();
+    app.idle.Frame(app.backend->presentedFrames());
     if (app.trace) {
       if (const std::optional<std::string> line = app.trace->Next(app.backend->frame()))
         std::printf("%s\n", line->c_str());
