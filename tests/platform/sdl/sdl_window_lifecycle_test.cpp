@@ -62,7 +62,8 @@ TEST(SdlWindowLifecycleTest, WindowEventsBecomeTheAppsLifecycleAsOnADesktop) {
        {{SDL_WINDOWEVENT_FOCUS_LOST, "blur"},
         {SDL_WINDOWEVENT_MINIMIZED, "pause"},
         {SDL_WINDOWEVENT_MAXIMIZED, "resume"}}},
-      {"the first show and a focus the app already has", {{SDL_WINDOWEVENT_SHOWN, ""}, {SDL_WINDOWEVENT_FOCUS_GAINED, ""}}},
+      {"the first show and a focus the app already has",
+       {{SDL_WINDOWEVENT_SHOWN, ""}, {SDL_WINDOWEVENT_FOCUS_GAINED, ""}}},
       {"a maximised window restored to its size", {{SDL_WINDOWEVENT_MAXIMIZED, ""}, {SDL_WINDOWEVENT_RESTORED, ""}}},
       {"events that are no lifecycle", {{SDL_WINDOWEVENT_SIZE_CHANGED, ""}, {SDL_WINDOWEVENT_EXPOSED, ""}}},
   };
