@@ -112,8 +112,8 @@ TEST_P(BoosterRewardedTest, AChargeComesOnlyWithTheReward) {
   // An earned charge does not arm the booster.
   EXPECT_EQ(booster().GetBoosterType(), BoosterType::NONE);
   EXPECT_TRUE(Requests("ReqShowInterstitial").empty());
-  const bool told = game.RunUntil(
-      [this] { return ToastShown() && ToastText() == RewardedVideoWatch::kWholeVideoMessage; }, 3);
+  const bool told =
+      game.RunUntil([this] { return ToastShown() && ToastText() == RewardedVideoWatch::kWholeVideoMessage; }, 3);
   EXPECT_EQ(told, GetParam().toldWholeVideo);
 }
 
