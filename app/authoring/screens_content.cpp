@@ -128,7 +128,7 @@ void AuthorGameOverPopup(Ref<PopupController> popups, SceneObject canvas) {
   popups->gameOverPopup = popup;
   popups->scoreGameOver = RichLabel("Score", popup, {0, 200}, "0");
   popups->bestScoreGameOver = RichLabel("BestScore", popup, {0, 40}, "0");
-  Ref<TextLabel> noVideo = Label("NoVideo", popup, {0, -150});
+  Ref<TextLabel> noVideo = Label("NoVideo", popup, {0, -130});
   noVideo->SetText("No video available");
   noVideo->gameObject().GetComponent<RectTransform>()->sizeDelta = {700, 80};
   popups->noVideoLine = noVideo->gameObject();
