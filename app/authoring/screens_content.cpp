@@ -18,6 +18,7 @@
 
 namespace {
 
+using authoring::Label;
 using authoring::MakeButton;
 using authoring::Panel;
 using authoring::RichLabel;
@@ -127,6 +128,11 @@ void AuthorGameOverPopup(Ref<PopupController> popups, SceneObject canvas) {
   popups->gameOverPopup = popup;
   popups->scoreGameOver = RichLabel("Score", popup, {0, 200}, "0");
   popups->bestScoreGameOver = RichLabel("BestScore", popup, {0, 40}, "0");
+  Ref<TextLabel> noVideo = Label("NoVideo", popup, {0, -130});
+  noVideo->SetText("No video available");
+  noVideo->gameObject().GetComponent<RectTransform>()->sizeDelta = {700, 80};
+  popups->noVideoLine = noVideo->gameObject();
+  popups->noVideoLine.SetActive(false);
   ClickButton("restart", popup, {-200, -300}, "button_restart")->AddListener([popups, popup] {
     popups->OnEventRestart();
     // A press the handler ignored (two fingers) leaves the popup up; a restart under way holds its lock.

@@ -33,7 +33,28 @@ bool SdlBackend::DisplayAvailable([[maybe_unused]] std::string& why) {
 #endif
 }
 
-SdlBackend::SdlBackend(const Options& options) : options_(options) {}
+namespace {
+
+void ApplyLifecycle(Engine& engine, const std::vector<SdlWindowLifecycle::Call>& calls) {
+  for (const SdlWindowLifecycle::Call call : calls) {
+    switch (call) {
+      case SdlWindowLifecycle::Call::FocusLost: engine.SetApplicationFocus(false); break;
+      case SdlWindowLifecycle::Call::FocusGained: engine.SetApplicationFocus(true); break;
+      case SdlWindowLifecycle::Call::Paused: engine.SetApplicationPause(true); break;
+      case SdlWindowLifecycle::Call::Resumed: engine.SetApplicationPause(false); break;
+    }
+  }
+}
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kHiddenIsBackground = false;
+#else
+constexpr bool kHiddenIsBackground = true;
+#endif
+
+}  // namespace
+
+SdlBackend::SdlBackend(const Options& options) : options_(options), lifecycle_(kHiddenIsBackground) {}
 
 std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options, std::string& error) {
   if (!DisplayAvailable(error)) return nullptr;
@@ -140,28 +161,26 @@ void SdlBackend::PollEvents(Engine& engine) {
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED: Resized(engine); break;
-          case SDL_WINDOWEVENT_EXPOSED: redraw_ = true; break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SetApplicationFocus(true); break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: engine.SetApplicationFocus(false); break;
-          case SDL_WINDOWEVENT_MINIMIZED: engine.SetApplicationPause(true); break;
-          case SDL_WINDOWEVENT_RESTORED:
-            engine.SetApplicationPause(false);
-            redraw_ = true;
-            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_RESTORED: redraw_ = true; break;
           default: break;
         }
+        // The window's own making (its renderer may re-create it, hidden and shown again) is no part of
+        // the app's life: what came before the first frame is left out.
+        if (polled_) ApplyLifecycle(engine, lifecycle_.OnWindowEvent(event.window.event));
         break;
-      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONDOWN: {
         if (event.button.button != SDL_BUTTON_LEFT) break;
-        if (overlay_ && overlay_->Covers()) {
-          overlay_->Press(WindowToScreen(event.button.x, event.button.y));
-        } else {
-          input.FeedPointerDown(WindowToScreen(event.button.x, event.button.y));
-        }
+        const Vec2 point = WindowToScreen(event.button.x, event.button.y);
+        if (!(overlay_ && overlay_->TakePress(point))) input.FeedPointerDown(point);
         break;
-      case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT) input.FeedPointerUp(WindowToScreen(event.button.x, event.button.y));
+      }
+      case SDL_MOUSEBUTTONUP: {
+        if (event.button.button != SDL_BUTTON_LEFT) break;
+        const Vec2 point = WindowToScreen(event.button.x, event.button.y);
+        if (!(overlay_ && overlay_->TakeRelease(point))) input.FeedPointerUp(point);
         break;
+      }
       case SDL_MOUSEMOTION: input.FeedPointerMove(WindowToScreen(event.motion.x, event.motion.y)); break;
       // Touches also arrive as mouse events (SDL's default), which move the primary pointer; here they are
       // only counted, for the guards against a second finger.
@@ -180,13 +199,14 @@ void SdlBackend::PollEvents(Engine& engine) {
       }
       case SDL_KEYDOWN:
         if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
-          input.FeedBackKey();
+          if (!(overlay_ && overlay_->TakeBack())) input.FeedBackKey();
         }
         break;
       default: break;
     }
   }
   input.FeedTouchCount(static_cast<int>(fingers_.size()) + liftedThisFrame);
+  polled_ = true;
 }
 
 double SdlBackend::NextFrameSeconds() {

@@ -11,6 +11,7 @@
 #include "platform/graphics/draw_list.h"
 #include "platform/scene/frame_backend.h"
 #include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/sdl_window_lifecycle.h"
 
 class Device;
 class SdlPainter;
@@ -19,8 +20,9 @@ class SdlOverlay;
 
 // The desktop backend: a resizable, high-DPI window drawn with SDL_Renderer (accelerated where the
 // machine has it, software otherwise), the mouse as the primary pointer, touches counted, Escape and the
-// back key as the back key, focus and minimise reported, sound through SDL2_mixer. Frames are capped at
-// 60 per second and sleep in between; a frame that would look like the last one is not presented.
+// back key as the back key, focus and the background (a minimised or hidden window) reported, sound
+// through SDL2_mixer. Frames are capped at 60 per second and sleep in between; a frame that would look
+// like the last one is not presented.
 class SdlBackend final : public FrameBackend {
  public:
   struct Options {
@@ -59,7 +61,7 @@ class SdlBackend final : public FrameBackend {
   bool QuitRequested(const Engine& engine) const override;
 
   void RequestQuit() { quit_ = true; }
-  // Drawn over the scene, and given the presses while it covers the screen; none to remove it.
+  // Drawn over the scene, and asked first about every press, release and back key; none to remove it.
   void SetOverlay(SdlOverlay* overlay) { overlay_ = overlay; }
   // Writes a screenshot at the end of the first frame after that many seconds of frames (1/60 s each).
   void ScheduleScreenshot(std::filesystem::path file, double afterSeconds);
@@ -84,6 +86,7 @@ class SdlBackend final : public FrameBackend {
   std::unique_ptr<SdlPainter> painter_;
   std::unique_ptr<SdlAudio> audio_;
   SdlOverlay* overlay_ = nullptr;
+  SdlWindowLifecycle lifecycle_;
   std::string rendererName_;
   std::vector<DrawItem> shown_;
   std::vector<SDL_FingerID> fingers_;
@@ -92,6 +95,7 @@ class SdlBackend final : public FrameBackend {
   bool drawnThisFrame_ = false;
   bool quit_ = false;
   bool resized_ = false;
+  bool polled_ = false;
   double lastNow_ = 0;
   Uint64 frameStart_ = 0;
   std::int64_t presented_ = 0;
