@@ -152,6 +152,10 @@ fi
 
 stop
 if [[ $status -eq 0 ]]; then pass "SIGTERM ends the program with status 0"; else fail "SIGTERM: status $status"; fi
+# Without --seed the game's seed comes from the clock, and the log names it for --seed.
+drawn_seed=$(sed -nE 's/.*Game seed: ([0-9]+) \(shiftstack play --seed \1 opens with this game\)$/\1/p' "$work/err.txt")
+if [[ $(wc -w <<< "$drawn_seed") -eq 1 && $drawn_seed != 1 ]]; then pass "the game's seed ($drawn_seed) is drawn and logged"; else
+  fail "the game without --seed logged the seeds '${drawn_seed}'"; fi
 
 # --- a game closed with the window comes back on the next launch: the menu offers continue, which puts
 # back the board and score as they were
@@ -180,6 +184,8 @@ else
   fail "the window did not close when asked to"
   stop
 fi
+if grep -q 'Game seed: 3 ' "$work/err.txt"; then pass "--seed 3 gives the game the seed 3"; else
+  fail "with --seed 3 the log says: $(grep 'Game seed' "$work/err.txt")"; fi
 # What was kept, read by the headless runner from a copy: the state the same moves leave there.
 cp "$resume_prefs" "$work/resume_copy.db"
 printf 'click continue\ndump\n' > "$work/continue.sim"
