@@ -3,7 +3,8 @@
 # mouse input (xdotool) starts a game and moves a block, a resize refits the board, preferences outlive
 # the program, a script plays in the window as in the headless runner, SIGTERM ends the program cleanly.
 # A game closed with the window is offered again on the next launch and comes back as it was left.
-# An idle menu presents no new frames, and the installed program finds its own assets.
+# Escape on the menu asks whether to quit and its quit button ends the program; a game without --seed logs
+# the seed it drew. An idle menu presents no new frames, and the installed program finds its own assets.
 # usage: desktop_e2e.sh PROGRAM SOURCE_DIR BUILD_DIR. Exits 77 (skipped) without Xvfb, xdotool, ImageMagick
 # or python3 (which closes the window as a window manager would).
 set -uo pipefail
@@ -75,6 +76,9 @@ start_x=270
 start_y=730
 continue_x=270
 continue_y=580
+# The quit question's quit button, right of the centre and a little below it.
+quit_x=355
+quit_y=510
 cell_x() { echo $((65 + $1 * 117 / 2)); }
 cell_y() { echo $((743 - $1 * 117 / 2)); }
 
@@ -212,6 +216,25 @@ else
   fail "after continue $board_changes pixels of the board and score differ from before the close"
 fi
 stop
+
+# --- Escape on the menu asks "Quit the game?"; its quit button ends the program as closing the window does
+start --prefs "$work/quit.db"
+sleep 2
+shot "$work/quit_menu.png"
+xdotool key --window "$window" Escape
+sleep 1
+shot "$work/quit_asked.png"
+asked=$(mean_colour "$work/quit_asked.png" $quit_x $quit_y 15)
+menu_there=$(mean_colour "$work/quit_menu.png" $quit_x $quit_y 15)
+if differ "$asked" "$menu_there"; then pass "Escape on the menu shows the quit question ($asked where the menu shows $menu_there)"; else
+  fail "no quit button at ($quit_x, $quit_y) after Escape: $asked, as on the menu"; fi
+xdotool mousemove --window "$window" $quit_x $quit_y click 1
+quit_status=""
+for _ in $(seq 50); do kill -0 "$app_pid" 2> /dev/null || { wait "$app_pid"; quit_status=$?; app_pid=""; break; }; sleep 0.1; done
+if [[ $quit_status == 0 ]]; then pass "its quit button ends the program with status 0"; else
+  fail "after the quit button the program ${quit_status:+exited $quit_status}${quit_status:-still runs}"
+  [[ -n "$app_pid" ]] && stop
+fi
 
 # --- an idle menu: frames run, but nothing new is presented
 start --prefs "$work/idle.db"
