@@ -18,6 +18,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_overlay.h"
 #include "platform/sdl/sdl_painter.h"
+#include "platform/sdl/window_keys.h"
 
 bool SdlBackend::DisplayAvailable([[maybe_unused]] std::string& why) {
 #ifdef __EMSCRIPTEN__
@@ -54,7 +55,11 @@ constexpr bool kHiddenIsBackground = true;
 
 }  // namespace
 
-SdlBackend::SdlBackend(const Options& options) : options_(options), lifecycle_(kHiddenIsBackground) {}
+SdlBackend::SdlBackend(const Options& options)
+    : options_(options),
+      lifecycle_(kHiddenIsBackground),
+      windowedWidth_(options.width),
+      windowedHeight_(options.height) {}
 
 std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options, std::string& error) {
   if (!DisplayAvailable(error)) return nullptr;
@@ -198,15 +203,43 @@ void SdlBackend::PollEvents(Engine& engine) {
         break;
       }
       case SDL_KEYDOWN:
-        if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
-          if (!(overlay_ && overlay_->TakeBack())) input.FeedBackKey();
-        }
+        if (!event.key.repeat) KeyPressed(event.key.keysym.sym, input);
         break;
       default: break;
     }
   }
   input.FeedTouchCount(static_cast<int>(fingers_.size()) + liftedThisFrame);
   polled_ = true;
+}
+
+bool SdlBackend::fullscreen() const { return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void SdlBackend::KeyPressed(SDL_Keycode key, InputState& input) {
+#ifdef __EMSCRIPTEN__
+  // The browser keeps F11 for its own full screen, and Escape leaves that before the page hears it.
+  if (key == SDLK_F11) return;
+#endif
+  switch (ActionOfKey(key, fullscreen())) {
+    case WindowKeyAction::ToggleFullscreen: SetFullscreen(!fullscreen()); break;
+    case WindowKeyAction::LeaveFullscreen: SetFullscreen(false); break;
+    // An ad page over the game takes the back key first: it never reaches the game the page covers.
+    case WindowKeyAction::BackKey:
+      if (!(overlay_ && overlay_->TakeBack())) input.FeedBackKey();
+      break;
+    case WindowKeyAction::None: break;
+  }
+}
+
+// The window's own size comes back when it leaves full screen, also where no window manager restores it;
+// the resize that follows refits the game.
+void SdlBackend::SetFullscreen(bool on) {
+  if (on) SDL_GetWindowSize(window_.get(), &windowedWidth_, &windowedHeight_);
+  if (SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning(std::string("full screen could not be switched: ") + SDL_GetError());
+    return;
+  }
+  if (!on) SDL_SetWindowSize(window_.get(), windowedWidth_, windowedHeight_);
+  redraw_ = true;
 }
 
 double SdlBackend::NextFrameSeconds() {
