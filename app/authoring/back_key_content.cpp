@@ -46,6 +46,6 @@ void AuthorBackKey(PopupController& popups, SceneObject canvas, SceneObject game
       {popups.gameOverPopup, ControlIn(popups.gameOverPopup, "menu")},
       {popups.pausePopup, ControlIn(popups.pausePopup, "resume")},
       {popups.canvasMain, {}},
-      {gameUI, ControlIn(gameUI, "pause")},
+      {gameUI, ControlIn(gameUI, "TopBar/pause")},
   };
 }

@@ -7,6 +7,7 @@
 #include "boosters/tutorial_manager.h"
 #include "game/playing_controller.h"
 #include "platform/gui/button.h"
+#include "platform/gui/rect_transform.h"
 #include "platform/gui/ui_image.h"
 #include "ui/continue_offer.h"
 #include "ui/popup_controller.h"
@@ -16,7 +17,6 @@
 namespace {
 
 using authoring::Label;
-using authoring::MakeButton;
 using authoring::ClickButton;
 using authoring::Panel;
 using authoring::Popup;
