@@ -150,7 +150,8 @@ int main() {
   RunBrowserMainLoop([] {
     app.driver->RunFrame();
     if (app.trace) {
-      if (const std::optional<std::string> line = app.trace->Next(app.backend->frame())) std::printf("%s\n", line->c_str());
+      if (const std::optional<std::string> line = app.trace->Next(app.backend->frame()))
+        std::printf("%s\n", line->c_str());
     }
     if (app.prefs->dirty()) app.prefs->Flush();
     return !app.backend->QuitRequested(*app.engine);

@@ -16,8 +16,8 @@
 
 namespace {
 
-using authoring::Label;
 using authoring::ClickButton;
+using authoring::Label;
 using authoring::Panel;
 using authoring::Popup;
 using authoring::RichLabel;
