@@ -174,6 +174,8 @@ int main() {
   if (!Start(app)) return 1;
   ListenForCancelledTouches([] { app.backend->CancelTouches(); });
   BrowserPage::Listen([](PageEvent event) {
+    // An ad page takes the back key first, as its close button would.
+    if (event == PageEvent::Back && app.adOverlay->TakeBack()) return;
     // A hidden page is silent: the music waits where it was for the page to show again.
     if (event == PageEvent::Hidden || event == PageEvent::Shown)
       app.backend->SetAudioPaused(event == PageEvent::Hidden);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/authoring/authoring.h"
+#include "app/authoring/back_key_content.h"
 #include "app/authoring/block_templates.h"
 #include "app/authoring/booster_content.h"
 #include "app/authoring/screens_content.h"
@@ -33,7 +34,6 @@
 #include "ui/camera_size.h"
 #include "ui/multiple_window.h"
 #include "ui/popup_controller.h"
-#include "ui/quit_game.h"
 #include "ui/sound_controller.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_message.h"
@@ -326,7 +326,7 @@ void BuildGameScene(Scene& scene) {
 
   AuthorComboEffect(*SceneObject::Create("ComboTextEffect").AddComponent<ComboTextEffect>(), canvas.game);
   AuthorToast(*SceneObject::Create("UIManager").AddComponent<UIManager>(), canvas.root);
-  SceneObject::Create("QuitGame").AddComponent<QuitGame>();
+  AuthorBackKey(*popups, canvas.root, canvas.game);
 
   scene.EndLoad();
 }

@@ -7,10 +7,8 @@
 #include "boosters/tutorial_manager.h"
 #include "game/playing_controller.h"
 #include "platform/gui/button.h"
-#include "platform/gui/canvas_group.h"
 #include "platform/gui/rect_transform.h"
 #include "platform/gui/ui_image.h"
-#include "ui/button_sound.h"
 #include "ui/continue_offer.h"
 #include "ui/popup_controller.h"
 #include "ui/second_chance.h"
@@ -18,34 +16,11 @@
 
 namespace {
 
-using authoring::MakeButton;
+using authoring::ClickButton;
+using authoring::Label;
 using authoring::Panel;
+using authoring::Popup;
 using authoring::RichLabel;
-
-constexpr Vec2 kPopupSize{900, 1100};
-// A plain image: the game shows through, dimmed.
-constexpr Color kBackdrop{0, 0, 0, 0.55f};
-
-Ref<Button> ClickButton(const std::string& name, SceneObject parent, Vec2 position, const std::string& image) {
-  Ref<Button> button = MakeButton(name, parent, position, image);
-  button->gameObject().AddComponent<ButtonSound>();
-  return button;
-}
-
-// A popup stretches over the whole screen: its backdrop dims the game and takes every touch outside
-// the panel, so no control under it can be pressed while it shows. Its content is laid out from the
-// screen's centre, over the panel.
-SceneObject Popup(const std::string& name, SceneObject canvas, const std::string& image) {
-  SceneObject popup = Panel(name, canvas, {0, 0}, {0, 0});
-  Ref<RectTransform> rect = popup.GetComponent<RectTransform>();
-  rect->anchorMin = {0, 0};
-  rect->anchorMax = {1, 1};
-  popup.AddComponent<UIImage>()->color = kBackdrop;
-  popup.AddComponent<CanvasGroup>();
-  Panel("Panel", popup, {0, 0}, kPopupSize).AddComponent<UIImage>()->sprite = SpriteId(image);
-  popup.SetActive(false);
-  return popup;
-}
 
 // Beside the start button and clear of it (its 140 units reach 70 either side of the centre), so that a
 // tap in a corner of start never works a switch.
@@ -129,6 +104,11 @@ void AuthorGameOverPopup(Ref<PopupController> popups, SceneObject canvas) {
   popups->gameOverPopup = popup;
   popups->scoreGameOver = RichLabel("Score", popup, {0, 200}, "0");
   popups->bestScoreGameOver = RichLabel("BestScore", popup, {0, 40}, "0");
+  Ref<TextLabel> noVideo = Label("NoVideo", popup, {0, -130});
+  noVideo->SetText("No video available");
+  noVideo->gameObject().GetComponent<RectTransform>()->sizeDelta = {700, 80};
+  popups->noVideoLine = noVideo->gameObject();
+  popups->noVideoLine.SetActive(false);
   ClickButton("restart", popup, {-200, -300}, "button_restart")->AddListener([popups, popup] {
     popups->OnEventRestart();
     // A press the handler ignored (two fingers) leaves the popup up; a restart under way holds its lock.
