@@ -539,8 +539,9 @@ def popup(name, title, extra=None, title_height=84):
 
 
 def game_over_captions(p):
-    p.add(text("SCORE", 450, 262, 36, PALE, NAVY_LIGHT, pen=8))
-    p.add(text("BEST", 450, 422, 36, GOLD, NAVY_LIGHT, pen=8))
+    # Over the figures the scene lays on the panel: the score's digits from 318 down, the best's from 534.
+    p.add(text("SCORE", 450, 248, 40, PALE, NAVY_LIGHT, pen=8))
+    p.add(text("BEST", 450, 466, 40, GOLD, NAVY_LIGHT, pen=8))
 
 
 def second_chance_track(p):

@@ -40,6 +40,7 @@
 
 namespace {
 
+using authoring::Figure;
 using authoring::Label;
 using authoring::MakeButton;
 using authoring::Panel;
@@ -138,8 +139,11 @@ struct CanvasObjects {
 };
 
 // Canvas units the top bar takes under the safe area's top edge, and the booster bar over its bottom edge.
-constexpr float kTopBarHeight = 300;
+constexpr float kTopBarHeight = 340;
 constexpr float kBottomBarHeight = 180;
+
+// A place in the top bar, given as its distance under the bar's top edge (children stand from its centre).
+Vec2 InTopBar(float x, float belowTop) { return {x, kTopBarHeight / 2 - belowTop}; }
 
 // A screen-wide panel: it stretches with the canvas, whatever the screen's shape.
 SceneObject ScreenPanel(const std::string& name, SceneObject canvas) {
@@ -191,12 +195,25 @@ constexpr Color kBestCaptionColour{0.96f, 0.79f, 0.29f, 1};
 constexpr Color kScoreCaptionColour{0.79f, 0.84f, 0.93f, 1};
 
 void AuthorScoreCaption(const std::string& name, SceneObject canvas, Vec2 position, const std::string& text,
-                        Color colour) {
+                        Color colour, float fontSize) {
   Ref<TextLabel> caption = Label(name, canvas, position);
   caption->SetText(text);
-  caption->fontSize = 30;
+  caption->fontSize = fontSize;
   caption->color = colour;
   caption->raycastTarget = false;
+}
+
+// The score is the largest text of the game screen: its digits stand over 5 % of the screen's height on
+// the longest phones (the font's digits are three quarters of its size). The best score under it is the
+// next largest.
+constexpr float kScoreFontSize = 170;
+constexpr float kBestFontSize = 84;
+
+void AuthorScores(PlayingController& playing, SceneObject topBar) {
+  AuthorScoreCaption("ScoreCaption", topBar, InTopBar(0, 40), "SCORE", kScoreCaptionColour, 34);
+  playing.currentScoreText = Figure("CurrentScoreText", topBar, InTopBar(0, 145), kScoreFontSize, {1, 1, 1, 1});
+  AuthorScoreCaption("BestCaption", topBar, InTopBar(0, 240), "BEST", kBestCaptionColour, 30);
+  playing.bestScoreText = Figure("BestScoreText", topBar, InTopBar(0, 296), kBestFontSize, kBestCaptionColour);
 }
 
 void AuthorComboEffect(ComboTextEffect& combo, SceneObject canvas) {
@@ -207,7 +224,12 @@ void AuthorComboEffect(ComboTextEffect& combo, SceneObject canvas) {
   combo.comboxObj->clips.push_back(PopClip("ComboShow", 1.0f, true));
   banner.SetActive(false);
 
-  Ref<TextLabel> score = Label("ScoreEffect", canvas, {0, 150});
+  // The points of a clear float over the board, as large as the score they add to.
+  Ref<TextLabel> score = Label("ScoreEffect", canvas, {0, 40});
+  score->fontSize = 150;
+  score->color = kBestCaptionColour;
+  score->raycastTarget = false;
+  score->gameObject().GetComponent<RectTransform>()->sizeDelta = {700, 190};
   combo.scoreText = score;
   combo.scoreObj = score->gameObject().AddComponent<LegacyAnimation>();
   combo.scoreObj->clips.push_back(PopClip("ScoreShow", 0.8f, true));
@@ -294,10 +316,7 @@ void BuildGameScene(Scene& scene) {
   std::vector<Ref<Button>> locked;
 
   Ref<PlayingController> playing = SceneObject::Create("PlayingController").AddComponent<PlayingController>();
-  playing->bestScoreText = RichLabel("BestScoreText", canvas.topBar, {-250, -110}, "0");
-  playing->currentScoreText = RichLabel("CurrentScoreText", canvas.topBar, {250, -110}, "0");
-  AuthorScoreCaption("BestCaption", canvas.topBar, {-250, -45}, "BEST", kBestCaptionColour);
-  AuthorScoreCaption("ScoreCaption", canvas.topBar, {250, -45}, "SCORE", kScoreCaptionColour);
+  AuthorScores(*playing, canvas.topBar);
   playing->anicurve = FallCurve();
   playing->warningArea8x10 = AuthorWarningArea("WarningArea8x10", world, kSmallBoard);
   playing->warningArea10x12 = AuthorWarningArea("WarningArea10x12", world, kLargeBoard);

@@ -18,11 +18,13 @@
 
 namespace {
 
+using authoring::Figure;
 using authoring::MakeButton;
 using authoring::Panel;
 using authoring::RichLabel;
 
 constexpr Vec2 kPopupSize{900, 1100};
+constexpr Color kGold{0.96f, 0.79f, 0.29f, 1};
 // A plain image: the game shows through, dimmed.
 constexpr Color kBackdrop{0, 0, 0, 0.55f};
 
@@ -93,9 +95,9 @@ void AuthorMenu(Ref<PopupController> popups, SceneObject menu, Ref<MakeBoardLeve
 }
 
 void AuthorGameButtons(Ref<PopupController> popups, TutorialManager& tutorial, SceneObject topBar) {
-  Ref<Button> pause = ClickButton("pause", topBar, {-440, 50}, "button_pause");
+  Ref<Button> pause = ClickButton("pause", topBar, {-440, 70}, "button_pause");
   pause->AddListener([popups] { popups->OnEventPause(true); });
-  Ref<Button> replay = ClickButton("replay", topBar, {440, 50}, "button_replay");
+  Ref<Button> replay = ClickButton("replay", topBar, {440, 70}, "button_replay");
   replay->AddListener([popups, replay] {
     popups->OnEventButtonReplayInPlaying(*replay);
     // The press counts only if the handler took it (no block in the hand): it then locked the button.
@@ -125,14 +127,15 @@ void AuthorPausePopup(Ref<PopupController> popups, Ref<SoundController> sound, S
 void AuthorGameOverPopup(Ref<PopupController> popups, SceneObject canvas) {
   SceneObject popup = Popup("GameOverPopup", canvas, "popup_game_over");
   popups->gameOverPopup = popup;
-  popups->scoreGameOver = RichLabel("Score", popup, {0, 200}, "0");
-  popups->bestScoreGameOver = RichLabel("BestScore", popup, {0, 40}, "0");
-  ClickButton("restart", popup, {-200, -300}, "button_restart")->AddListener([popups, popup] {
+  // The figures under the picture's captions, the largest text of the screen.
+  popups->scoreGameOver = Figure("Score", popup, {0, 170}, 180, {1, 1, 1, 1});
+  popups->bestScoreGameOver = Figure("BestScore", popup, {0, -30}, 120, kGold);
+  ClickButton("restart", popup, {-200, -340}, "button_restart")->AddListener([popups, popup] {
     popups->OnEventRestart();
     // A press the handler ignored (two fingers) leaves the popup up; a restart under way holds its lock.
     if (PlayingController::instance->prevUpdateBlockState) popup.SetActive(false);
   });
-  ClickButton("menu", popup, {200, -300}, "button_menu")->AddListener([popups, popup] {
+  ClickButton("menu", popup, {200, -340}, "button_menu")->AddListener([popups, popup] {
     popups->OnEventMainMenu();
     popup.SetActive(false);
   });
@@ -148,8 +151,12 @@ void AuthorSecondChancePopup(Ref<PopupController> popups, SceneObject canvas) {
   fill->type = UIImage::ImageType::Filled;
   fill->fillMethod = UIImage::FillMethod::Radial360;
   chance->fillSecondChance = fill;
+  // The digit fills the ring: the one thing the player must read in those seconds.
   chance->durationText = RichLabel("Duration", popup, {0, 150}, "<sprite name=\"5\">");
   chance->durationText->spriteAsset = "countdown_digits";
+  chance->durationText->fontSize = 250;
+  chance->durationText->raycastTarget = false;
+  chance->durationText->gameObject().GetComponent<RectTransform>()->sizeDelta = {300, 300};
   // Accepting closes the offer and stops its count, but only once a video is on its way; otherwise the
   // count goes on and decides.
   ClickButton("watch_ad", popup, {0, -200}, "button_watch_ad")->AddListener([popups, chance, popup] {
