@@ -64,6 +64,8 @@ class PlayingController : public Component<PlayingController>, public ISetUpWhen
   float game_start_time = 0;
   bool customPositionBooster = false;
   RoutineHandle routineUpdate;
+  // How far, in cells and signed, the finger has carried the held block past where it may go.
+  float dragPastLimit = 0;
 
   // Hooks.
   void Awake() override;
@@ -95,6 +97,9 @@ class PlayingController : public Component<PlayingController>, public ISetUpWhen
   void SelectedAndDragBlock();
   void ResetSelectedBlock();
   void DropHeldBlockBeingDestroyed();
+  // Where a release now would leave the held block: the cell under the finger, or where it was picked when
+  // the drop would be refused (a free move onto taken cells, a lesson drop off its column).
+  Vec3 ReleasePlace() const;
 
   // Fall and clear steps.
   void BlockFall();
@@ -144,6 +149,7 @@ class PlayingController : public Component<PlayingController>, public ISetUpWhen
   void FollowFinger(Vec3 p);
   void ReleaseBlock();
   bool PlaceFreeMove();
+  bool FreeMovePlaceOpen() const;
   void DropAtFingerCell();
 
   std::vector<int> FullRowRemoval(BoardSnapshot& board);

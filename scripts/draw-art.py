@@ -138,12 +138,14 @@ class Picture:
     def gradient(self, stops, vertical=True):
         self.count += 1
         gid = f"{self.name}-g{self.count}"
-        x2, y2 = ("0", "1") if vertical else ("1", "0")
+        # In percent: the rasteriser reads bare numbers as user units, which would end the gradient a unit
+        # from its start and paint the rest in its last colour.
+        x2, y2 = ("0%", "100%") if vertical else ("100%", "0%")
         parts = "".join(
             f'<stop offset="{o}" stop-color="{c}"' + (f' stop-opacity="{a}"' if a != 1 else "") + "/>"
             for o, c, a in ((s + (1,)) if len(s) == 2 else s for s in stops)
         )
-        self.defs.append(f'<linearGradient id="{gid}" x1="0" y1="0" x2="{x2}" y2="{y2}">{parts}</linearGradient>')
+        self.defs.append(f'<linearGradient id="{gid}" x1="0%" y1="0%" x2="{x2}" y2="{y2}">{parts}</linearGradient>')
         return f"url(#{gid})"
 
     def add(self, element):
@@ -306,6 +308,26 @@ def grid_outline(name, colour, dashed):
                 p.add(rect(x, y, 12, 8, 0, colour))
         else:
             p.add(rect(3, y, 94, 8, 0, colour, 'fill-opacity="0.9"'))
+    p.write()
+
+
+def drop_target(width):
+    # Where the held block would go: a bright frame over exactly its cells.
+    w = width * 100
+    p = Picture(f"drop_target_{width}", w, 100)
+    p.add(rect(5, 5, w - 10, 90, 20, "none", stroke(GLOW, 12, 0.35)))
+    p.add(rect(7, 7, w - 14, 86, 18, WHITE, 'fill-opacity="0.10" ' + stroke(WHITE, 5)))
+    p.write()
+
+
+def drop_ghost(width):
+    # Where the held block would come to rest after its fall: a faint block, a thin edge and dots on its
+    # cells, so it reads as a place and not as a block.
+    w = width * 100
+    p = Picture(f"drop_ghost_{width}", w, 100)
+    p.add(rect(7, 7, w - 14, 86, 18, WHITE, 'fill-opacity="0.14" ' + stroke(WHITE, 4, 0.5)))
+    for i in range(width):
+        p.add(circle(100 * i + 50, 50, 8, WHITE, 'fill-opacity="0.45"'))
     p.write()
 
 
@@ -590,6 +612,8 @@ def main():
         block(width, 0, True)
         chain(width)
         outline(width)
+        drop_target(width)
+        drop_ghost(width)
     for index in range(3):
         crack(index)
         for colour in range(len(BLOCKS) + 1):
@@ -598,7 +622,10 @@ def main():
     board(10, 12)
     board_cell()
     stretched_tint("warning_area", [(0, "#FF4D4D", 0.5), (1, "#FF4D4D", 0.15)], True)
-    stretched_tint("move_guide", [(0, WHITE, 0.02), (0.5, WHITE, 0.16), (1, WHITE, 0.02)], False)
+    stretched_tint("move_guide", [(0, WHITE, 0.04), (0.5, WHITE, 0.22), (1, WHITE, 0.04)], False)
+    # Over a row the held block would complete, and over a row as it clears.
+    stretched_tint("row_glow", [(0, GLOW, 0), (0.5, GLOW, 0.55), (1, GLOW, 0)], True)
+    stretched_tint("row_flash", [(0, WHITE, 0.1), (0.5, WHITE, 0.95), (1, WHITE, 0.1)], True)
     grid_outline("grid_outline_normal", WHITE, False)
     grid_outline("grid_outline_special", GOLD, True)
     board_booster_selected()

@@ -12,6 +12,7 @@
 #include "boosters/tutorial_manager.h"
 #include "game/block_controller.h"
 #include "game/combo_text_effect.h"
+#include "game/drop_preview.h"
 #include "game/game_save.h"
 #include "game/playing_controller.h"
 #include "game/template_manager.h"
@@ -34,6 +35,7 @@
 #include "ui/multiple_window.h"
 #include "ui/popup_controller.h"
 #include "ui/quit_game.h"
+#include "ui/shake_effect.h"
 #include "ui/sound_controller.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_message.h"
@@ -104,6 +106,22 @@ SceneObject AuthorMoveGuide(const std::string& name, SceneObject parent, BoardSi
   bar.SetLocalScale({1, static_cast<float>(size.height), 1});
   guide.SetActive(false);
   return guide;
+}
+
+// The held block's place, its resting place and the rows it would complete. The frame lies over the
+// blocks, the ghost under them on the empty cells it marks, the glow over the row's blocks.
+void AuthorDropPreview(DropPreview& preview, SceneObject world) {
+  preview.target = Sprite("DropTarget", world, "drop_target_1", 5);
+  preview.ghost = Sprite("DropGhost", world, "drop_ghost_1", 0);
+  for (int width = 1; width <= 5; ++width) {
+    preview.targetImages.emplace_back("drop_target_" + std::to_string(width));
+    preview.ghostImages.emplace_back("drop_ghost_" + std::to_string(width));
+  }
+  // More rows than one drop can complete.
+  for (int i = 0; i < 4; ++i) preview.rowGlows.push_back(Sprite("RowGlow_" + std::to_string(i), world, "row_glow", 6));
+  preview.target.SetActive(false);
+  preview.ghost.SetActive(false);
+  for (SceneObject glow : preview.rowGlows) glow.SetActive(false);
 }
 
 EasingCurve FallCurve() {
@@ -323,6 +341,9 @@ void BuildGameScene(Scene& scene) {
   playing->MoveGuide_Board_1 = AuthorMoveGuide("MoveGuide_Board_1", world, kSmallBoard);
   playing->MoveGuide_Board_2 = AuthorMoveGuide("MoveGuide_Board_2", world, kLargeBoard);
   playing->gameObject().AddComponent<GameSave>();
+  // After the game controller, so that it shows the drag of the same frame.
+  AuthorDropPreview(*SceneObject::Create("DropPreview").AddComponent<DropPreview>(), world);
+  SceneObject::Create("ShakeEffect").AddComponent<ShakeEffect>();
 
   Ref<BlockController> blocks = SceneObject::Create("BlockController").AddComponent<BlockController>();
   AuthorBlockContent(*blocks, blockContainer);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -281,6 +282,29 @@ TEST(ArtFilesTest, EverySvgIsPlainVectorArtWithAViewBox) {
     }
   }
   EXPECT_GT(files, 0);
+}
+
+// The rasteriser reads a gradient's bare end numbers as user units, so a gradient from 0 to 1 ends a unit
+// from where it starts and the picture shows its last colour: the ends are given in percent.
+TEST(ArtFilesTest, GradientEndsAreGivenInPercent) {
+  const std::regex gradient("<linearGradient[^>]*>");
+  const std::regex end("\\b([xy][12])=\"([^\"]*)\"");
+  int gradients = 0;
+  for (const auto& entry : fs::directory_iterator(ArtDir())) {
+    if (entry.path().extension() != ".svg") continue;
+    std::ifstream in(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::sregex_iterator g(text.begin(), text.end(), gradient), none; g != none; ++g) {
+      ++gradients;
+      const std::string tag = g->str();
+      for (std::sregex_iterator e(tag.begin(), tag.end(), end); e != none; ++e) {
+        const std::string value = (*e)[2];
+        EXPECT_TRUE(!value.empty() && value.back() == '%')
+            << entry.path().filename() << ": " << (*e)[1] << "=\"" << value << "\"";
+      }
+    }
+  }
+  EXPECT_GT(gradients, 0);
 }
 
 TEST(ArtFilesTest, AFileThatIsNotPlainSvgIsCaught) {
