@@ -590,6 +590,13 @@ def toast_background():
     p.write()
 
 
+def caption_background():
+    # The line of words over the board's top row: dark enough for white text over any block.
+    p = Picture("caption_background", 1000, 100)
+    p.add(rect(4, 4, 992, 92, 46, INK, 'fill-opacity="0.9" ' + stroke("#4A64A8", 5)))
+    p.write()
+
+
 def combo_banner(combo):
     w, h = 700, 240
     p = Picture(f"combo_banner_{combo}", w, h)
@@ -662,6 +669,7 @@ def main():
     for digit in range(6):
         countdown_digit(digit)
     toast_background()
+    caption_background()
     for combo in range(2, 11):
         combo_banner(combo)
 

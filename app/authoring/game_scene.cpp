@@ -32,6 +32,7 @@
 #include "platform/scene/scene.h"
 #include "ui/adjust_panel_for_safe_area.h"
 #include "ui/camera_size.h"
+#include "ui/hint_line.h"
 #include "ui/multiple_window.h"
 #include "ui/popup_controller.h"
 #include "ui/quit_game.h"
@@ -286,6 +287,23 @@ void AuthorToast(UIManager& ui, SceneObject canvas) {
   ui.panelMessage = message;
 }
 
+// Over the board's top row, which is empty whenever the player may act; it takes no touch.
+void AuthorHintLine(HintLine& hint, Ref<RectTransform> boardRoom) {
+  hint.panel = Panel("HintPanel", boardRoom->gameObject(), {0, -60}, {900, 88});
+  Ref<RectTransform> place = hint.panel.GetComponent<RectTransform>();
+  place->anchorMin = place->anchorMax = {0.5f, 1};
+  Ref<UIImage> backing = hint.panel.AddComponent<UIImage>();
+  backing->sprite = SpriteId("caption_background");
+  backing->raycastTarget = false;
+  hint.label = Label("HintText", hint.panel, {0, 0});
+  hint.label->fontSize = 44;
+  hint.label->raycastTarget = false;
+  hint.label->gameObject().GetComponent<RectTransform>()->sizeDelta = {860, 80};
+  hint.lessonSteps = {"Slide the block to fill the row", "Clear two rows at once"};
+  hint.boosterHints = {"Tap a block to smash it", "Tap a row to clear it", "Move any block anywhere"};
+  hint.panel.SetActive(false);
+}
+
 void AuthorTutorial(TutorialManager& tutorial, SceneObject world, Ref<GridEffect> grid) {
   tutorial.handObject = Sprite("Hand", world, "tutorial_hand", 130);
   tutorial.handObject.SetActive(false);
@@ -365,6 +383,7 @@ void BuildGameScene(Scene& scene) {
                        canvas.topBar, small, large);
 
   AuthorComboEffect(*SceneObject::Create("ComboTextEffect").AddComponent<ComboTextEffect>(), canvas.game);
+  AuthorHintLine(*SceneObject::Create("HintLine").AddComponent<HintLine>(), canvas.boardRoom);
   AuthorToast(*SceneObject::Create("UIManager").AddComponent<UIManager>(), canvas.root);
   SceneObject::Create("QuitGame").AddComponent<QuitGame>();
 
