@@ -12,6 +12,7 @@
 #include "game/block_controller.h"
 #include "game/block_obj.h"
 #include "game/board_snapshot.h"
+#include "game/clear_effects.h"
 #include "game/combo_text_effect.h"
 #include "game/data_in_game.h"
 #include "game/game_save.h"
@@ -542,6 +543,7 @@ std::vector<int> PlayingController::FullRowRemoval(BoardSnapshot& board) {
   for (int row : removal.fullRows) {
     ++comboBlockLine;
     if (comboBlockLine > 1) ComboTextEffect::instance->ShowCombo(row, comboBlockLine);
+    if (ClearEffects::instance) ClearEffects::instance->RowCleared(row, comboBlockLine);
   }
   return removal.entries;
 }
@@ -603,6 +605,8 @@ void PlayingController::ResetScore() {
   currentScore = 0;
   comboBlockLine = 0;
   highScore = BestScoreOfCurrentBoard();
+  bestToBeat_ = highScore;
+  ++gameSerial_;
   DataInGame::CurrentScore = 0;
   ShowScoreLabels();
 }
@@ -632,6 +636,7 @@ void PlayingController::ResumeGame(int score, int best, int combo, int comboMove
   comboBlockLine = combo;
   prevComboScore = comboMoves;
   highScore = std::max({highScore, best, score});
+  bestToBeat_ = highScore;
   DataInGame::CurrentScore = score;
   ShowScoreLabels();
 }

@@ -126,6 +126,10 @@ class PlayingController : public Component<PlayingController>, public ISetUpWhen
   // A sweep, the opening rows, the lesson's second-step rows or the rise of a board without moves are still
   // running.
   bool BoardWorkUnderWay() const;
+  // For what the game shows around its rules: which game this is (every reset of the score begins one,
+  // a resumed game too) and whether it has beaten the best score it began with, a best of 0 not counting.
+  int gameSerial() const { return gameSerial_; }
+  bool NewBestThisGame() const { return bestToBeat_ > 0 && currentScore > bestToBeat_; }
   // A board on which no block the player may pick can slide raises the next row instead of waiting
   // (at the quiet end of a turn, and when a saved game comes back).
   void RiseIfNoMoves() { noMovesRise_.OfferIfStuck(*this); }
@@ -178,4 +182,6 @@ class PlayingController : public Component<PlayingController>, public ISetUpWhen
   RoutineHandle pendingMenuCleanUp_;
   GameState stateBeforePause_ = GameState::NONE;
   NoMovesRise noMovesRise_;
+  int gameSerial_ = 0;
+  int bestToBeat_ = 0;
 };

@@ -94,6 +94,8 @@ GLYPHS = {
     "U": "M3 0L3 40C3 53 9 60 20 60C31 60 37 53 37 40L37 0",
     "V": "M1 0L20 60L39 0",
     "x": "M7 26L33 60M33 26L7 60",
+    "W": "M1 0L10 60L20 20L30 60L39 0",
+    "!": "M20 0L20 40M20 58L20 60",
 }
 GLYPH_GAP = 17
 SPACE = 26
@@ -597,6 +599,27 @@ def caption_background():
     p.write()
 
 
+def new_best():
+    # A gold ribbon: the game's score passed the best, and the game-over screen that crowns it.
+    w, h = 600, 160
+    p = Picture("new_best", w, h)
+    for d in ("M60 40L0 40L30 85L0 130L90 130Z", f"M{w - 60} 40L{w} 40L{w - 30} 85L{w} 130L{w - 90} 130Z"):
+        p.add(path(d, SPECIAL[2], stroke(INK, 5)))
+    p.add(rect(50, 14, w - 100, 132, 30, p.gradient([(0, GLOW), (1, "#F5A623")]), stroke(INK, 6)))
+    p.add(text("NEW BEST!", w / 2, 55, 50, INK, "#F5A623", pen=10))
+    for x in (76, w - 76):
+        p.add(path(sparkle(x, 80, 15), WHITE))
+    p.write()
+
+
+def spark():
+    # A particle of a clear's burst: a four-pointed star, tinted and scaled by the drawer.
+    p = Picture("spark", 100, 100)
+    p.add(path(sparkle(50, 50, 46), GLOW))
+    p.add(path(sparkle(50, 50, 24), WHITE))
+    p.write()
+
+
 def combo_banner(combo):
     w, h = 700, 240
     p = Picture(f"combo_banner_{combo}", w, h)
@@ -670,6 +693,8 @@ def main():
         countdown_digit(digit)
     toast_background()
     caption_background()
+    new_best()
+    spark()
     for combo in range(2, 11):
         combo_banner(combo)
 

@@ -11,6 +11,7 @@
 #include "boosters/make_board_level.h"
 #include "boosters/tutorial_manager.h"
 #include "game/block_controller.h"
+#include "game/clear_effects.h"
 #include "game/combo_text_effect.h"
 #include "game/drop_preview.h"
 #include "game/game_save.h"
@@ -20,6 +21,7 @@
 #include "platform/animation/legacy_animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/graphics/camera.h"
+#include "platform/graphics/particle_effect.h"
 #include "platform/graphics/sprite_renderer.h"
 #include "platform/gui/aspect_ratio_fitter.h"
 #include "platform/gui/button.h"
@@ -34,12 +36,14 @@
 #include "ui/camera_size.h"
 #include "ui/hint_line.h"
 #include "ui/multiple_window.h"
+#include "ui/new_best_notice.h"
 #include "ui/popup_controller.h"
 #include "ui/quit_game.h"
 #include "ui/shake_effect.h"
 #include "ui/sound_controller.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_message.h"
+#include "ui/warning_pulse.h"
 
 namespace {
 
@@ -95,8 +99,27 @@ SceneObject AuthorWarningArea(const std::string& name, SceneObject parent, Board
   SceneObject area = Sprite(name, parent, "warning_area", 3);
   area.SetLocalPosition({static_cast<float>(size.width - 1) * 0.5f, static_cast<float>(size.height) - 1.5f, 0});
   area.SetLocalScale({static_cast<float>(size.width), 2, 1});
+  area.AddComponent<WarningPulse>()->area = area.GetComponent<SpriteRenderer>();
   area.SetActive(false);
   return area;
+}
+
+// Flashes and bursts for the rows a clear takes, over the blocks and their shards; more than one clear
+// step of a turn may take rows while the last ones still play.
+void AuthorClearEffects(ClearEffects& effects, SceneObject world) {
+  constexpr int kReady = 4;
+  for (int i = 0; i < kReady; ++i) {
+    SceneObject flash = Sprite("RowFlash_" + std::to_string(i), world, "row_flash", 8);
+    flash.SetActive(false);
+    effects.flashes.push_back(flash.GetComponent<SpriteRenderer>());
+    SceneObject sparks = SceneObject::Create("RowBurst_" + std::to_string(i), world);
+    Ref<ParticleEffect> burst = sparks.AddComponent<ParticleEffect>();
+    burst->duration = 0.7f;
+    burst->sortingOrder = 9;
+    burst->material.SetMainTexture(TextureId("spark"));
+    sparks.SetActive(false);
+    effects.bursts.push_back(burst);
+  }
 }
 
 SceneObject AuthorMoveGuide(const std::string& name, SceneObject parent, BoardSize size) {
@@ -255,6 +278,16 @@ void AuthorComboEffect(ComboTextEffect& combo, SceneObject canvas) {
   score->gameObject().SetActive(false);
 }
 
+void AuthorNewBestNotice(NewBestNotice& notice, SceneObject canvas) {
+  SceneObject banner = Panel("NewBestBanner", canvas, {0, 470}, {600, 160});
+  Ref<UIImage> picture = banner.AddComponent<UIImage>();
+  picture->sprite = SpriteId("new_best");
+  picture->raycastTarget = false;
+  notice.banner = banner.AddComponent<LegacyAnimation>();
+  notice.banner->clips.push_back(PopClip("NewBestShow", 1.8f, true));
+  banner.SetActive(false);
+}
+
 void AuthorSound(SoundController& sound, SceneObject object) {
   SceneObject effects = SceneObject::Create("Sound", object);
   sound.audioSound = effects.AddComponent<AudioSource>();
@@ -270,6 +303,9 @@ void AuthorSound(SoundController& sound, SceneObject object) {
   sound.clipBlockBroken = ClipId("sfx_block_broken");
   sound.clipBlockPlace = ClipId("sfx_block_place");
   sound.clipBlockMiss = ClipId("sfx_block_miss");
+  sound.clipWarning = ClipId("sfx_warning");
+  sound.clipNewBest = ClipId("sfx_new_best");
+  sound.clipBestFanfare = ClipId("sfx_best_fanfare");
   sound.soundOn = SpriteId("icon_sound_on");
   sound.soundOff = SpriteId("icon_sound_off");
   sound.musicOn = SpriteId("icon_music_on");
@@ -384,6 +420,8 @@ void BuildGameScene(Scene& scene) {
 
   AuthorComboEffect(*SceneObject::Create("ComboTextEffect").AddComponent<ComboTextEffect>(), canvas.game);
   AuthorHintLine(*SceneObject::Create("HintLine").AddComponent<HintLine>(), canvas.boardRoom);
+  AuthorNewBestNotice(*SceneObject::Create("NewBestNotice").AddComponent<NewBestNotice>(), canvas.game);
+  AuthorClearEffects(*SceneObject::Create("ClearEffects").AddComponent<ClearEffects>(), world);
   AuthorToast(*SceneObject::Create("UIManager").AddComponent<UIManager>(), canvas.root);
   SceneObject::Create("QuitGame").AddComponent<QuitGame>();
 

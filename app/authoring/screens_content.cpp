@@ -6,12 +6,14 @@
 #include "boosters/make_board_level.h"
 #include "boosters/tutorial_manager.h"
 #include "game/playing_controller.h"
+#include "platform/animation/legacy_animation.h"
 #include "platform/gui/button.h"
 #include "platform/gui/canvas_group.h"
 #include "platform/gui/rect_transform.h"
 #include "platform/gui/ui_image.h"
 #include "ui/button_sound.h"
 #include "ui/continue_offer.h"
+#include "ui/game_over_celebration.h"
 #include "ui/popup_controller.h"
 #include "ui/second_chance.h"
 #include "ui/sound_controller.h"
@@ -124,12 +126,29 @@ void AuthorPausePopup(Ref<PopupController> popups, Ref<SoundController> sound, S
   AuthorSwitches(sound, popup);
 }
 
+// Under the best score: the ribbon of a game that beat it, breathing while the screen shows.
+void AuthorCelebration(SceneObject popup) {
+  SceneObject ribbon = Panel("NewBestRibbon", popup, {0, -175}, {520, 139});
+  Ref<UIImage> picture = ribbon.AddComponent<UIImage>();
+  picture->sprite = SpriteId("new_best");
+  picture->raycastTarget = false;
+  AnimationClip breathe;
+  breathe.name = "Breathe";
+  breathe.loop = true;
+  breathe.scale = {{0, {1, 1, 1}}, {0.5f, {1.08f, 1.08f, 1}}, {1, {1, 1, 1}}};
+  Ref<LegacyAnimation> animation = ribbon.AddComponent<LegacyAnimation>();
+  animation->clips.push_back(breathe);
+  ribbon.SetActive(false);
+  popup.AddComponent<GameOverCelebration>()->ribbon = animation;
+}
+
 void AuthorGameOverPopup(Ref<PopupController> popups, SceneObject canvas) {
   SceneObject popup = Popup("GameOverPopup", canvas, "popup_game_over");
   popups->gameOverPopup = popup;
   // The figures under the picture's captions, the largest text of the screen.
   popups->scoreGameOver = Figure("Score", popup, {0, 170}, 180, {1, 1, 1, 1});
   popups->bestScoreGameOver = Figure("BestScore", popup, {0, -30}, 120, kGold);
+  AuthorCelebration(popup);
   ClickButton("restart", popup, {-200, -340}, "button_restart")->AddListener([popups, popup] {
     popups->OnEventRestart();
     // A press the handler ignored (two fingers) leaves the popup up; a restart under way holds its lock.
