@@ -95,6 +95,8 @@ GLYPHS = {
     "V": "M1 0L20 60L39 0",
     "x": "M7 26L33 60M33 26L7 60",
     "W": "M1 0L10 60L20 20L30 60L39 0",
+    "L": "M3 0L3 60L37 60",
+    "Y": "M1 0L20 30L39 0M20 30L20 60",
     "!": "M20 0L20 40M20 58L20 60",
 }
 GLYPH_GAP = 17
@@ -411,6 +413,37 @@ def panel_button(name, colour, icon, circular=False):
     p.write()
 
 
+def play_button():
+    # The menu's main control, wide and tall enough to be found at once.
+    w, h = 560, 190
+    light, base, dark = BUTTONS["green"]
+    p = Picture("button_start", w, h)
+    p.add(rect(4, 10, w - 8, h - 14, 70, dark))
+    p.add(rect(4, 4, w - 8, h - 18, 70, p.gradient([(0, light), (1, base)])))
+    p.add(rect(40, 16, w - 80, 18, 9, WHITE, 'fill-opacity="0.25"'))
+    p.add(path("M96 52L166 93L96 134Z", WHITE, stroke(WHITE, 10)))
+    # Outlined in the dark green, so the letters stand clear of the light top of the face.
+    p.add(text("PLAY", 345, 58, 72, WHITE, dark, pen=13, outline=dark))
+    p.write()
+
+
+def icon_motion(p, base):
+    # A ball on the move: speed lines behind it.
+    p.add(circle(88, 66, 24, WHITE))
+    for y, x0 in ((50, 30), (66, 22), (82, 30)):
+        p.add(path(f"M{x0} {y}L{x0 + 24} {y}", "none", stroke(WHITE, 8)))
+
+
+def icon_motion_on(p, base):
+    icon_motion(p, base)
+
+
+def icon_motion_off(p, base):
+    icon_motion(p, base)
+    p.add(path("M30 30L112 104", "none", stroke(base, 18)))
+    p.add(path("M30 30L112 104", "none", stroke(WHITE, 8)))
+
+
 def icon_play(p, base):
     p.add(path("M54 36L100 65L54 94Z", WHITE, stroke(WHITE, 8)))
 
@@ -663,7 +696,7 @@ def main():
     sword()
     tutorial_hand()
 
-    panel_button("button_start", "green", icon_play)
+    play_button()
     panel_button("button_resume", "green", icon_play)
     panel_button("button_continue", "teal", icon_continue)
     panel_button("button_pause", "slate", icon_pause)
@@ -678,6 +711,8 @@ def main():
     panel_button("icon_sound_off", "slate", icon_sound_off)
     panel_button("icon_music_on", "slate", icon_music_on)
     panel_button("icon_music_off", "slate", icon_music_off)
+    panel_button("icon_motion_on", "slate", icon_motion_on)
+    panel_button("icon_motion_off", "slate", icon_motion_off)
     panel_button("booster_Hammer", "teal", icon_hammer, circular=True)
     panel_button("booster_Sword", "teal", icon_sword, circular=True)
     panel_button("booster_FreeMove", "teal", icon_free_move, circular=True)

@@ -10,10 +10,14 @@
 #include "platform/gui/button.h"
 #include "platform/gui/canvas_group.h"
 #include "platform/gui/rect_transform.h"
+#include "platform/gui/text_label.h"
 #include "platform/gui/ui_image.h"
+#include "ui/board_memory.h"
 #include "ui/button_sound.h"
 #include "ui/continue_offer.h"
 #include "ui/game_over_celebration.h"
+#include "ui/menu_best_score.h"
+#include "ui/motion_switch.h"
 #include "ui/popup_controller.h"
 #include "ui/second_chance.h"
 #include "ui/sound_controller.h"
@@ -51,20 +55,23 @@ SceneObject Popup(const std::string& name, SceneObject canvas, const std::string
   return popup;
 }
 
-void AuthorSwitches(Ref<SoundController> sound, SceneObject parent) {
-  Ref<Button> soundSwitch = ClickButton("sound", parent, {-120, -380}, "icon_sound_on");
+// The sound, music and motion switches side by side, at height `y`.
+void AuthorSwitches(Ref<SoundController> sound, Ref<MotionSwitch> motion, SceneObject parent, float y) {
+  Ref<Button> soundSwitch = ClickButton("sound", parent, {-170, y}, "icon_sound_on");
   soundSwitch->AddListener([sound] { sound->OnEventSound(); });
   sound->sound.push_back(soundSwitch->gameObject().GetComponent<UIImage>());
-  Ref<Button> musicSwitch = ClickButton("music", parent, {120, -380}, "icon_music_on");
+  Ref<Button> musicSwitch = ClickButton("music", parent, {0, y}, "icon_music_on");
   musicSwitch->AddListener([sound] { sound->OnEventMusic(); });
   sound->music.push_back(musicSwitch->gameObject().GetComponent<UIImage>());
+  Ref<Button> motionSwitch = ClickButton("motion", parent, {170, y}, "icon_motion_on");
+  motionSwitch->AddListener([motion] { motion->OnEventMotion(); });
+  motion->icons.push_back(motionSwitch->gameObject().GetComponent<UIImage>());
 }
 
-// Under the board choice, clear of the sound and music switches: the saved game's board and score go on
-// from where they were left.
+// Under the best score: the saved game's board and score go on from where they were left.
 void AuthorContinue(SceneObject menu) {
   Ref<ContinueOffer> offer = menu.AddComponent<ContinueOffer>();
-  Ref<Button> button = ClickButton("continue", menu, {0, -200}, "button_continue");
+  Ref<Button> button = ClickButton("continue", menu, {0, -300}, "button_continue");
   button->AddListener([offer] { offer->OnEventContinue(); });
   offer->button = button->gameObject();
   offer->scoreText = RichLabel("ContinueScore", button->gameObject(), {170, 0}, "0");
@@ -83,16 +90,30 @@ void AuthorMenu(Ref<PopupController> popups, SceneObject menu, Ref<MakeBoardLeve
   };
   for (const Choice& choice : {Choice{"board_small", "BoardSelected8x10", -220, true},
                                Choice{"board_large", "BoardSelected10x12", 220, false}}) {
-    SceneObject marker = Panel(choice.marker, menu, {choice.x, 100}, {400, 400});
+    SceneObject marker = Panel(choice.marker, menu, {choice.x, 170}, {380, 380});
     marker.AddComponent<UIImage>()->sprite = SpriteId("board_selected");
     popups->boardsSelected.push_back(marker);
     Ref<Button> button =
-        ClickButton(choice.button, menu, {choice.x, 100}, choice.small ? "button_board_8x10" : "button_board_10x12");
-    button->AddListener([popups, small = choice.small] { popups->OnEventChangeBoard(small); });
+        ClickButton(choice.button, menu, {choice.x, 170}, choice.small ? "button_board_8x10" : "button_board_10x12");
+    button->gameObject().GetComponent<RectTransform>()->sizeDelta = {300, 300};
+    button->AddListener([popups, small = choice.small] {
+      popups->OnEventChangeBoard(small);
+      BoardMemory::Remember(small);
+    });
   }
-  // The small board is the choice until the player makes one.
+  // The small board is the choice until the player makes one; after that, the one made last.
   popups->boardsSelected[1].SetActive(false);
-  ClickButton("start", menu, {0, -500}, "button_start")->AddListener([popups] { popups->OnEventStart(); });
+  menu.AddComponent<BoardMemory>();
+  // The best score of the board chosen, read at a glance.
+  Ref<TextLabel> caption = authoring::Label("MenuBestCaption", menu, {0, -50});
+  caption->SetText("BEST");
+  caption->fontSize = 40;
+  caption->color = kGold;
+  caption->raycastTarget = false;
+  menu.AddComponent<MenuBestScore>()->figure = Figure("MenuBest", menu, {0, -140}, 110, kGold);
+  Ref<Button> start = ClickButton("start", menu, {0, -480}, "button_start");
+  start->gameObject().GetComponent<RectTransform>()->sizeDelta = {560, 190};
+  start->AddListener([popups] { popups->OnEventStart(); });
   AuthorContinue(menu);
 }
 
@@ -110,7 +131,8 @@ void AuthorGameButtons(Ref<PopupController> popups, TutorialManager& tutorial, S
   tutorial.buttonsDisable.push_back(pause);
 }
 
-void AuthorPausePopup(Ref<PopupController> popups, Ref<SoundController> sound, SceneObject canvas) {
+void AuthorPausePopup(Ref<PopupController> popups, Ref<SoundController> sound, Ref<MotionSwitch> motion,
+                      SceneObject canvas) {
   SceneObject popup = Popup("PausePopup", canvas, "popup_pause");
   popups->pausePopup = popup;
   ClickButton("resume", popup, {0, 250}, "button_resume")->AddListener([popups] { popups->OnEventPause(false); });
@@ -123,7 +145,7 @@ void AuthorPausePopup(Ref<PopupController> popups, Ref<SoundController> sound, S
     popups->OnEventMainMenu();
     popup.SetActive(false);
   });
-  AuthorSwitches(sound, popup);
+  AuthorSwitches(sound, motion, popup, -380);
 }
 
 // Under the best score: the ribbon of a game that beat it, breathing while the screen shows.
@@ -197,10 +219,14 @@ void AuthorScreensContent(PopupController& popups, SoundController& sound, Tutor
                           Ref<MakeBoardLevel> large) {
   const Ref<PopupController> popupsRef(&popups);
   const Ref<SoundController> soundRef(&sound);
+  const Ref<MotionSwitch> motion = SceneObject::Create("MotionSwitch").AddComponent<MotionSwitch>();
+  motion->motionOn = SpriteId("icon_motion_on");
+  motion->motionOff = SpriteId("icon_motion_off");
   AuthorMenu(popupsRef, menu, small, large);
-  AuthorSwitches(soundRef, menu);
+  // Clear of the banner's room at the bottom of every screen shape.
+  AuthorSwitches(soundRef, motion, menu, -680);
   AuthorGameButtons(popupsRef, tutorial, topBar);
-  AuthorPausePopup(popupsRef, soundRef, canvas);
+  AuthorPausePopup(popupsRef, soundRef, motion, canvas);
   AuthorGameOverPopup(popupsRef, canvas);
   AuthorSecondChancePopup(popupsRef, canvas);
 }
