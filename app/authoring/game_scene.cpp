@@ -39,6 +39,7 @@
 #include "ui/new_best_notice.h"
 #include "ui/popup_controller.h"
 #include "ui/quit_game.h"
+#include "ui/screen_music.h"
 #include "ui/shake_effect.h"
 #include "ui/sound_controller.h"
 #include "ui/ui_manager.h"
@@ -293,7 +294,7 @@ void AuthorSound(SoundController& sound, SceneObject object) {
   sound.audioSound = effects.AddComponent<AudioSource>();
   SceneObject music = SceneObject::Create("Music", object);
   sound.BGM = music.AddComponent<AudioSource>();
-  sound.BGM->clip = ClipId("bgm_main");
+  sound.BGM->clip = ClipId("bgm_menu");
   sound.BGM->loop = true;
   sound.BGM->playOnAwake = true;
   for (int i = 0; i < kComboClips; ++i) sound.ClipComboSound.emplace_back("sfx_combo_" + std::to_string(i));
@@ -417,6 +418,11 @@ void BuildGameScene(Scene& scene) {
   AuthorSound(*soundObject.AddComponent<SoundController>(), soundObject);
   AuthorScreensContent(*popups, *soundObject.GetComponent<SoundController>(), *tutorial, canvas.root, canvas.main,
                        canvas.topBar, small, large);
+  Ref<ScreenMusic> music = soundObject.AddComponent<ScreenMusic>();
+  music->music = soundObject.GetComponent<SoundController>()->BGM;
+  music->menu = canvas.main;
+  music->menuMusic = ClipId("bgm_menu");
+  music->gameMusic = ClipId("bgm_game");
 
   AuthorComboEffect(*SceneObject::Create("ComboTextEffect").AddComponent<ComboTextEffect>(), canvas.game);
   AuthorHintLine(*SceneObject::Create("HintLine").AddComponent<HintLine>(), canvas.boardRoom);

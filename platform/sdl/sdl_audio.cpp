@@ -36,6 +36,7 @@ SdlAudio::SdlAudio(const std::string& recipesJson) : bank_(SoundBank::FromRecipe
 
 SdlAudio::~SdlAudio() {
   if (!open_) return;
+  music_.Play(nullptr);
   Mix_HaltChannel(-1);
   chunks_.clear();
   Mix_CloseAudio();
@@ -63,17 +64,25 @@ void SdlAudio::FollowSource(AudioSource& source) {
   Playing& playing = sources_[&source];
   const bool wanted = source.isPlaying() && source.clip;
   const bool restarted = playing.playCount != source.playCount() || playing.clip != source.clip.name();
-  if (playing.channel >= 0 && (!wanted || restarted)) {
-    Mix_HaltChannel(playing.channel);
+  if ((playing.channel >= 0 || playing.music) && (!wanted || restarted)) {
+    if (playing.channel >= 0) Mix_HaltChannel(playing.channel);
+    if (playing.music) music_.Play(nullptr);
     playing.channel = -1;
+    playing.music = false;
   }
   playing.playCount = source.playCount();
   playing.clip = source.clip.name();
   if (wanted && restarted) {
-    if (Mix_Chunk* chunk = ChunkFor(source.clip.name()))
+    if (bank_.HasMusic(source.clip.name())) {
+      music_.Play(bank_.OpenMusic(source.clip.name()));
+      playing.music = music_.playing();
+    } else if (Mix_Chunk* chunk = ChunkFor(source.clip.name())) {
       playing.channel = Mix_PlayChannel(-1, chunk, source.loop ? -1 : 0);
+    }
   }
-  if (playing.channel >= 0) Mix_Volume(playing.channel, source.mute ? 0 : MixVolume(source.volume));
+  const float volume = source.mute ? 0.0f : source.volume;
+  if (playing.channel >= 0) Mix_Volume(playing.channel, MixVolume(volume));
+  if (playing.music) music_.SetVolume(volume);
 }
 
 void SdlAudio::Update(Scene& scene) {
@@ -102,7 +111,15 @@ void SdlAudio::Update(Scene& scene) {
   });
   // Sources that are gone stop.
   for (const auto& [source, playing] : sources_) {
-    if (!seen.count(source) && playing.channel >= 0) Mix_HaltChannel(playing.channel);
+    if (seen.count(source)) continue;
+    if (playing.channel >= 0) Mix_HaltChannel(playing.channel);
+    if (playing.music) music_.Play(nullptr);
   }
   sources_ = std::move(seen);
+  // The music gives way while any channel but the sources' own plays: an effect is heard.
+  int ownChannels = 0;
+  for (const auto& [source, playing] : sources_) {
+    if (playing.channel >= 0 && Mix_Playing(playing.channel)) ++ownChannels;
+  }
+  music_.SetUnderEffects(Mix_Playing(-1) > ownChannels);
 }

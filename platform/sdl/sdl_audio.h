@@ -11,13 +11,15 @@
 
 #include "platform/audio/sound_bank.h"
 #include "platform/scene/component_ref.h"
+#include "platform/sdl/sdl_music.h"
 
 class Scene;
 class AudioSource;
 
 // Sound through SDL2_mixer: every one-shot the frame played (as the audio log records them) on a channel
-// of its own, and each audio source's own clip (the music) on a channel kept for it, looping when the
-// source loops, at the source's volume (silent while muted). Without an audio device it stays silent.
+// of its own, and each audio source's own clip on a channel kept for it, looping when the source loops, at
+// the source's volume (silent while muted). A source whose clip is the bank's music plays it on the music
+// stream (SdlMusic), which gives way while one-shots play. Without an audio device it stays silent.
 class SdlAudio {
  public:
   // Synthesizes the clips of the recipes and opens the device; silent (logged) when either fails.
@@ -37,6 +39,7 @@ class SdlAudio {
   using Chunk = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
   struct Playing {
     int channel = -1;
+    bool music = false;
     std::string clip;
     int playCount = 0;
   };
@@ -49,4 +52,5 @@ class SdlAudio {
   std::map<std::string, Chunk, std::less<>> chunks_;
   std::uint64_t oneShotsHeard_ = 0;
   std::map<const AudioSource*, Playing> sources_;
+  SdlMusic music_;
 };
