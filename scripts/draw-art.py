@@ -25,15 +25,19 @@ GOLD = "#FFD54A"
 GLOW = "#FFE27A"
 STEEL = ("#E3E8F0", "#9AA6B8", "#55627A")
 WOOD = ("#C58A55", "#8A5A30")
-# Block colours by colour id (light, base, dark); the last is the special block's gold.
+# Block colours by colour id (light, base, dark); the last is the special block's gold. Chosen to stay apart
+# for the common colour-vision deficiencies too: simulated for deuteranopia, protanopia and tritanopia
+# (Machado's matrices), every two base colours differ by a CIELAB distance of at least 21 (28 for
+# deuteranopia, 25 for protanopia), and the gold by at least 24 from each. Their shapes tell the kinds
+# apart besides: special blocks have cut corners and sparkles, chained ones a chain.
 BLOCKS = [
-    ("#FF8A80", "#F0524F", "#B8322F"),
-    ("#FFD27A", "#F5A623", "#C27A0E"),
-    ("#8FE293", "#4CBF56", "#2E8A37"),
-    ("#8CBCFF", "#3D8BEF", "#2560B8"),
-    ("#C9A2F7", "#9B5DE5", "#6C3BAE"),
+    ("#EC8F85", "#E04A3A", "#A4362A"),
+    ("#F8C074", "#F39A1E", "#B17016"),
+    ("#7CD1B8", "#2BB58C", "#1F8466"),
+    ("#829EE8", "#3563DA", "#27489F"),
+    ("#EBABE9", "#DE78DC", "#A258A1"),
 ]
-SPECIAL = ("#FFF3BF", "#F2C94C", "#B8860B")
+SPECIAL = ("#FFF6D0", "#FFE27A", "#B8860B")
 BUTTONS = {
     "green": ("#4CC46E", "#23893F", "#17602C"),
     "blue": ("#5B8BEA", "#2F5DC4", "#1F3F8A"),

@@ -46,8 +46,9 @@ void AuthorGridMarkers(GridEffect& effect, SceneObject parent) {
   }
   effect.block_outLine_normal = SpriteId("grid_outline_normal");
   effect.block_outLine_special = SpriteId("grid_outline_special");
-  effect.colorGrid = {{1.0f, 0.36f, 0.36f, 1}, {1.0f, 0.74f, 0.25f, 1}, {0.45f, 0.85f, 0.4f, 1},
-                      {0.3f, 0.65f, 1.0f, 1},  {0.75f, 0.45f, 1.0f, 1}, {1, 1, 1, 1}};
+  // The blocks' own colours, lifted a little so the outline shows over the board.
+  effect.colorGrid = {{1.0f, 0.42f, 0.34f, 1}, {1.0f, 0.69f, 0.2f, 1},   {0.26f, 0.84f, 0.64f, 1},
+                      {0.36f, 0.56f, 1.0f, 1}, {0.96f, 0.56f, 0.95f, 1}, {1, 1, 1, 1}};
 }
 
 void AuthorBoosterEffects(BoosterController& booster, SceneObject parent) {
