@@ -27,5 +27,9 @@ class HintLine : public Component<HintLine> {
   std::string Wanted() const;
 
  private:
-  std::string shown_;
+  // Which words are wanted: a booster's hint, then the lesson's steps, counted on from there; -1 for none.
+  int WantedEntry() const;
+  const std::string& Entry(int entry) const;
+
+  int shown_ = -1;
 };

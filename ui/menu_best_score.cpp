@@ -5,11 +5,13 @@
 #include "game/data_in_game.h"
 #include "ui/popup_controller.h"
 
-void MenuBestScore::Update() {
-  const int best = PopupController::isBoard8x8 ? DataInGame::BestScore8x8 : DataInGame::BestScore10x10;
-  if (best == shown_ || !figure) return;
-  shown_ = best;
-  figure->SetText(std::to_string(best));
+void MenuBestScore::Start() { Refresh(); }
+
+void MenuBestScore::OnEnable() { Refresh(); }
+
+void MenuBestScore::Refresh() {
+  if (!figure) return;
+  figure->SetText(std::to_string(PopupController::isBoard8x8 ? DataInGame::BestScore8x8 : DataInGame::BestScore10x10));
 }
 
 void MenuBestScore::RemapReferences(ReferenceRemap& remap) { remap.Remap(figure); }

@@ -4,14 +4,15 @@
 #include "platform/scene/component_ref.h"
 #include "platform/scene/scene_component.h"
 
-// The menu's best score: that of the board chosen, as the choice changes and as games raise it.
+// The menu's best score: that of the board chosen, read whenever the menu shows and when the choice
+// changes.
 class MenuBestScore : public Component<MenuBestScore> {
  public:
   Ref<RichTextLabel> figure;
 
-  void Update() override;
+  void Start() override;
+  void OnEnable() override;
   void RemapReferences(ReferenceRemap& remap) override;
 
- private:
-  int shown_ = -1;
+  void Refresh();
 };

@@ -1,14 +1,15 @@
 #include "ui/screen_music.h"
 
-void ScreenMusic::Update() {
-  if (!music || !menu) return;
-  const ClipId& wanted = menu.activeInHierarchy() ? menuMusic : gameMusic;
-  if (music->clip == wanted) return;
-  music->clip = wanted;
+void ScreenMusic::Start() { Play(menuMusic); }
+
+void ScreenMusic::OnEnable() { Play(menuMusic); }
+
+void ScreenMusic::OnDisable() { Play(gameMusic); }
+
+void ScreenMusic::Play(const ClipId& clip) {
+  if (!music || !clip || music->clip == clip) return;
+  music->clip = clip;
   music->Play();
 }
 
-void ScreenMusic::RemapReferences(ReferenceRemap& remap) {
-  remap.Remap(music);
-  remap.Remap(menu);
-}
+void ScreenMusic::RemapReferences(ReferenceRemap& remap) { remap.Remap(music); }

@@ -30,14 +30,19 @@ void ShakeEffect::Shake(SceneObject target, float strength) {
     return;
   }
   shaking_.push_back({target, target.localPosition(), 0, swing});
+  SetEnabled(true);
 }
 
 bool ShakeEffect::IsShaking(SceneObject target) const {
   return std::any_of(shaking_.begin(), shaking_.end(), [&](const Shaking& s) { return s.target == target; });
 }
 
+void ShakeEffect::Start() {
+  // Asleep until something shakes: an idle frame pays nothing for it.
+  if (shaking_.empty()) SetEnabled(false);
+}
+
 void ShakeEffect::Update() {
-  if (shaking_.empty()) return;
   const float dt = Time::deltaTime();
   for (Shaking& shaking : shaking_) {
     if (!shaking.target) continue;
@@ -49,4 +54,5 @@ void ShakeEffect::Update() {
   shaking_.erase(std::remove_if(shaking_.begin(), shaking_.end(),
                                 [this](const Shaking& s) { return !s.target || s.elapsed >= seconds; }),
                  shaking_.end());
+  if (shaking_.empty()) SetEnabled(false);
 }

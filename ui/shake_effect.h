@@ -22,6 +22,7 @@ class ShakeEffect : public Component<ShakeEffect> {
   float reducedShare = 0.3f;
 
   void Awake() override;
+  void Start() override;
   void Update() override;
 
   // Starts `target` shaking at `strength` times the amplitude; a target already shaking starts over from

@@ -418,9 +418,8 @@ void BuildGameScene(Scene& scene) {
   AuthorSound(*soundObject.AddComponent<SoundController>(), soundObject);
   AuthorScreensContent(*popups, *soundObject.GetComponent<SoundController>(), *tutorial, canvas.root, canvas.main,
                        canvas.topBar, small, large);
-  Ref<ScreenMusic> music = soundObject.AddComponent<ScreenMusic>();
+  Ref<ScreenMusic> music = canvas.main.AddComponent<ScreenMusic>();
   music->music = soundObject.GetComponent<SoundController>()->BGM;
-  music->menu = canvas.main;
   music->menuMusic = ClipId("bgm_menu");
   music->gameMusic = ClipId("bgm_game");
 

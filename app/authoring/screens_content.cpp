@@ -88,6 +88,9 @@ void AuthorMenu(Ref<PopupController> popups, SceneObject menu, Ref<MakeBoardLeve
     float x;
     bool small;
   };
+  // The remembered board is chosen before the best score is first read.
+  menu.AddComponent<BoardMemory>();
+  const Ref<MenuBestScore> best = menu.AddComponent<MenuBestScore>();
   for (const Choice& choice : {Choice{"board_small", "BoardSelected8x10", -220, true},
                                Choice{"board_large", "BoardSelected10x12", 220, false}}) {
     SceneObject marker = Panel(choice.marker, menu, {choice.x, 170}, {380, 380});
@@ -96,21 +99,21 @@ void AuthorMenu(Ref<PopupController> popups, SceneObject menu, Ref<MakeBoardLeve
     Ref<Button> button =
         ClickButton(choice.button, menu, {choice.x, 170}, choice.small ? "button_board_8x10" : "button_board_10x12");
     button->gameObject().GetComponent<RectTransform>()->sizeDelta = {300, 300};
-    button->AddListener([popups, small = choice.small] {
+    button->AddListener([popups, best, small = choice.small] {
       popups->OnEventChangeBoard(small);
       BoardMemory::Remember(small);
+      best->Refresh();
     });
   }
   // The small board is the choice until the player makes one; after that, the one made last.
   popups->boardsSelected[1].SetActive(false);
-  menu.AddComponent<BoardMemory>();
   // The best score of the board chosen, read at a glance.
   Ref<TextLabel> caption = authoring::Label("MenuBestCaption", menu, {0, -50});
   caption->SetText("BEST");
   caption->fontSize = 40;
   caption->color = kGold;
   caption->raycastTarget = false;
-  menu.AddComponent<MenuBestScore>()->figure = Figure("MenuBest", menu, {0, -140}, 110, kGold);
+  best->figure = Figure("MenuBest", menu, {0, -140}, 110, kGold);
   Ref<Button> start = ClickButton("start", menu, {0, -480}, "button_start");
   start->gameObject().GetComponent<RectTransform>()->sizeDelta = {560, 190};
   start->AddListener([popups] { popups->OnEventStart(); });
