@@ -114,9 +114,9 @@ bool Start(WebApp& app) {
   services.device->localStartSeconds = LocalNowSeconds();
   // The player's system asks for less motion: the game's shakes and bursts are toned down until the
   // player chooses otherwise on the menu.
-  services.device->prefersReducedMotion = EM_ASM_INT({
-    return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
-  }) != 0;
+  services.device->prefersReducedMotion =
+      EM_ASM_INT(
+          { return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0; }) != 0;
   app.engine = std::make_unique<Engine>(std::move(clock), std::move(services));
   Engine& engine = *app.engine;
   SimulatedServicesOptions sdks;
@@ -153,7 +153,8 @@ int main() {
   RunBrowserMainLoop([] {
     app.driver->RunFrame();
     if (app.trace) {
-      if (const std::optional<std::string> line = app.trace->Next(app.backend->frame())) std::printf("%s\n", line->c_str());
+      if (const std::optional<std::string> line = app.trace->Next(app.backend->frame()))
+        std::printf("%s\n", line->c_str());
     }
     if (app.prefs->dirty()) app.prefs->Flush();
     return !app.backend->QuitRequested(*app.engine);
