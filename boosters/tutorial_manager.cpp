@@ -74,6 +74,7 @@ void TutorialManager::Update() {
 // The hand makes way while the player carries the block, and shows the move again from the block when the
 // drop was refused (the game waits for the player again); after an accepted drop it waits for the clear.
 bool TutorialManager::HandMakesWay() {
+  if (!PlayingController::instance) return false;
   const PlayingController& game = *PlayingController::instance;
   if (game.selectedBlock) {
     madeWay_ = true;
