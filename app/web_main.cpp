@@ -144,6 +144,8 @@ int main() {
   static WebApp app;
   if (!Start(app)) return 1;
   BrowserPage::Listen([](PageEvent event) {
+    // An ad page takes the back key first, as its close button would.
+    if (event == PageEvent::Back && app.adOverlay->TakeBack()) return;
     // The game is saved into the store before the store is written to the page's storage.
     ApplyPageEvent(*app.engine, event, [] {
       GameSave::SaveIfQuiet();

@@ -478,6 +478,18 @@ def icon_close(p, base):
     p.add(path("M44 40L96 92M96 40L44 92", "none", stroke(WHITE, 13)))
 
 
+def icon_back(p, base):
+    # Back to where the player was: an arrow turning left.
+    p.add(path("M46 60L96 60C106 60 112 67 112 77C112 87 106 94 96 94L70 94", "none", stroke(WHITE, 11)))
+    p.add(path("M30 60L56 38L56 82Z", WHITE, stroke(WHITE, 6)))
+
+
+def icon_power(p, base):
+    p.add(path("M48 46C38 54 33 64 33 75C33 94 49 108 70 108C91 108 107 94 107 75C107 64 102 54 92 46", "none",
+               stroke(WHITE, 11)))
+    p.add(path("M70 28L70 70", "none", stroke(WHITE, 11)))
+
+
 def icon_watch_ad(p, base):
     p.add(rect(26, 34, 70, 52, 10, WHITE))
     p.add(path("M96 52L118 40L118 80L96 68Z", WHITE, stroke(WHITE, 4)))
@@ -587,13 +599,15 @@ def menu_title():
     p.write()
 
 
-def popup(name, title, extra=None, title_height=84):
-    w, h = 900, 1100
+def popup(name, title, extra=None, title_height=84, size=(900, 1100)):
+    """Without a title, the panel of a question whose words the scene writes on it."""
+    w, h = size
     p = Picture(name, w, h)
     p.add(rect(0, 8, w, h - 8, 60, INK, 'fill-opacity="0.6"'))
     p.add(rect(0, 0, w, h - 8, 60, p.gradient([(0, NAVY_LIGHT), (1, NAVY)]), stroke("#4A64A8", 8)))
-    p.add(rect(40, 40, w - 80, 160, 40, INK, 'fill-opacity="0.5"'))
-    p.add(text(title, w / 2, 120 - title_height / 2, title_height, WHITE, INK, pen=8))
+    if title:
+        p.add(rect(40, 40, w - 80, 160, 40, INK, 'fill-opacity="0.5"'))
+        p.add(text(title, w / 2, 120 - title_height / 2, title_height, WHITE, INK, pen=8))
     if extra:
         extra(p)
     p.write()
@@ -709,6 +723,8 @@ def main():
     panel_button("button_menu", "blue", icon_menu)
     panel_button("button_no_thanks", "red", icon_close)
     panel_button("button_watch_ad", "purple", icon_watch_ad)
+    panel_button("button_cancel", "green", icon_back)
+    panel_button("button_quit", "red", icon_power)
     panel_button("button_board_8x10", "blue", icon_board(8, 10))
     panel_button("button_board_10x12", "blue", icon_board(10, 12))
     panel_button("icon_sound_on", "slate", icon_sound_on)
@@ -727,6 +743,7 @@ def main():
     popup("popup_pause", "PAUSED")
     popup("popup_game_over", "GAME OVER", game_over_captions)
     popup("popup_second_chance", "SECOND CHANCE", second_chance_track, title_height=64)
+    popup("popup_quit", None, size=(900, 640))
     second_chance_ring()
     for digit in range(6):
         countdown_digit(digit)

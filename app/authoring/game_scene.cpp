@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/authoring/authoring.h"
+#include "app/authoring/back_key_content.h"
 #include "app/authoring/block_templates.h"
 #include "app/authoring/booster_content.h"
 #include "app/authoring/screens_content.h"
@@ -38,7 +39,6 @@
 #include "ui/multiple_window.h"
 #include "ui/new_best_notice.h"
 #include "ui/popup_controller.h"
-#include "ui/quit_game.h"
 #include "ui/screen_music.h"
 #include "ui/shake_effect.h"
 #include "ui/sound_controller.h"
@@ -428,7 +428,7 @@ void BuildGameScene(Scene& scene) {
   AuthorNewBestNotice(*SceneObject::Create("NewBestNotice").AddComponent<NewBestNotice>(), canvas.game);
   AuthorClearEffects(*SceneObject::Create("ClearEffects").AddComponent<ClearEffects>(), world);
   AuthorToast(*SceneObject::Create("UIManager").AddComponent<UIManager>(), canvas.root);
-  SceneObject::Create("QuitGame").AddComponent<QuitGame>();
+  AuthorBackKey(*popups, canvas.root, canvas.game);
 
   scene.EndLoad();
 }

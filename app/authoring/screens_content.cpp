@@ -8,12 +8,10 @@
 #include "game/playing_controller.h"
 #include "platform/animation/legacy_animation.h"
 #include "platform/gui/button.h"
-#include "platform/gui/canvas_group.h"
 #include "platform/gui/rect_transform.h"
 #include "platform/gui/text_label.h"
 #include "platform/gui/ui_image.h"
 #include "ui/board_memory.h"
-#include "ui/button_sound.h"
 #include "ui/continue_offer.h"
 #include "ui/game_over_celebration.h"
 #include "ui/menu_best_score.h"
@@ -24,36 +22,14 @@
 
 namespace {
 
+using authoring::ClickButton;
 using authoring::Figure;
-using authoring::MakeButton;
+using authoring::Label;
 using authoring::Panel;
+using authoring::Popup;
 using authoring::RichLabel;
 
-constexpr Vec2 kPopupSize{900, 1100};
 constexpr Color kGold{0.96f, 0.79f, 0.29f, 1};
-// A plain image: the game shows through, dimmed.
-constexpr Color kBackdrop{0, 0, 0, 0.55f};
-
-Ref<Button> ClickButton(const std::string& name, SceneObject parent, Vec2 position, const std::string& image) {
-  Ref<Button> button = MakeButton(name, parent, position, image);
-  button->gameObject().AddComponent<ButtonSound>();
-  return button;
-}
-
-// A popup stretches over the whole screen: its backdrop dims the game and takes every touch outside
-// the panel, so no control under it can be pressed while it shows. Its content is laid out from the
-// screen's centre, over the panel.
-SceneObject Popup(const std::string& name, SceneObject canvas, const std::string& image) {
-  SceneObject popup = Panel(name, canvas, {0, 0}, {0, 0});
-  Ref<RectTransform> rect = popup.GetComponent<RectTransform>();
-  rect->anchorMin = {0, 0};
-  rect->anchorMax = {1, 1};
-  popup.AddComponent<UIImage>()->color = kBackdrop;
-  popup.AddComponent<CanvasGroup>();
-  Panel("Panel", popup, {0, 0}, kPopupSize).AddComponent<UIImage>()->sprite = SpriteId(image);
-  popup.SetActive(false);
-  return popup;
-}
 
 // The sound, music and motion switches side by side, at height `y`.
 void AuthorSwitches(Ref<SoundController> sound, Ref<MotionSwitch> motion, SceneObject parent, float y) {
@@ -108,7 +84,7 @@ void AuthorMenu(Ref<PopupController> popups, SceneObject menu, Ref<MakeBoardLeve
   // The small board is the choice until the player makes one; after that, the one made last.
   popups->boardsSelected[1].SetActive(false);
   // The best score of the board chosen, read at a glance.
-  Ref<TextLabel> caption = authoring::Label("MenuBestCaption", menu, {0, -50});
+  Ref<TextLabel> caption = Label("MenuBestCaption", menu, {0, -50});
   caption->SetText("BEST");
   caption->fontSize = 40;
   caption->color = kGold;
@@ -174,6 +150,12 @@ void AuthorGameOverPopup(Ref<PopupController> popups, SceneObject canvas) {
   popups->scoreGameOver = Figure("Score", popup, {0, 170}, 180, {1, 1, 1, 1});
   popups->bestScoreGameOver = Figure("BestScore", popup, {0, -30}, 120, kGold);
   AuthorCelebration(popup);
+  // Under the buttons, as the new-best ribbon may show between them and the best score at the same time.
+  Ref<TextLabel> noVideo = Label("NoVideo", popup, {0, -470});
+  noVideo->SetText("No video available");
+  noVideo->gameObject().GetComponent<RectTransform>()->sizeDelta = {700, 80};
+  popups->noVideoLine = noVideo->gameObject();
+  popups->noVideoLine.SetActive(false);
   ClickButton("restart", popup, {-200, -340}, "button_restart")->AddListener([popups, popup] {
     popups->OnEventRestart();
     // A press the handler ignored (two fingers) leaves the popup up; a restart under way holds its lock.

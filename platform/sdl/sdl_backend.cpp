@@ -18,6 +18,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_overlay.h"
 #include "platform/sdl/sdl_painter.h"
+#include "platform/sdl/window_keys.h"
 
 bool SdlBackend::DisplayAvailable([[maybe_unused]] std::string& why) {
 #ifdef __EMSCRIPTEN__
@@ -33,7 +34,32 @@ bool SdlBackend::DisplayAvailable([[maybe_unused]] std::string& why) {
 #endif
 }
 
-SdlBackend::SdlBackend(const Options& options) : options_(options) {}
+namespace {
+
+void ApplyLifecycle(Engine& engine, const std::vector<SdlWindowLifecycle::Call>& calls) {
+  for (const SdlWindowLifecycle::Call call : calls) {
+    switch (call) {
+      case SdlWindowLifecycle::Call::FocusLost: engine.SetApplicationFocus(false); break;
+      case SdlWindowLifecycle::Call::FocusGained: engine.SetApplicationFocus(true); break;
+      case SdlWindowLifecycle::Call::Paused: engine.SetApplicationPause(true); break;
+      case SdlWindowLifecycle::Call::Resumed: engine.SetApplicationPause(false); break;
+    }
+  }
+}
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kHiddenIsBackground = false;
+#else
+constexpr bool kHiddenIsBackground = true;
+#endif
+
+}  // namespace
+
+SdlBackend::SdlBackend(const Options& options)
+    : options_(options),
+      lifecycle_(kHiddenIsBackground),
+      windowedWidth_(options.width),
+      windowedHeight_(options.height) {}
 
 std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options, std::string& error) {
   if (!DisplayAvailable(error)) return nullptr;
@@ -140,28 +166,26 @@ void SdlBackend::PollEvents(Engine& engine) {
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED: Resized(engine); break;
-          case SDL_WINDOWEVENT_EXPOSED: redraw_ = true; break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SetApplicationFocus(true); break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: engine.SetApplicationFocus(false); break;
-          case SDL_WINDOWEVENT_MINIMIZED: engine.SetApplicationPause(true); break;
-          case SDL_WINDOWEVENT_RESTORED:
-            engine.SetApplicationPause(false);
-            redraw_ = true;
-            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_RESTORED: redraw_ = true; break;
           default: break;
         }
+        // The window's own making (its renderer may re-create it, hidden and shown again) is no part of
+        // the app's life: what came before the first frame is left out.
+        if (polled_) ApplyLifecycle(engine, lifecycle_.OnWindowEvent(event.window.event));
         break;
-      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONDOWN: {
         if (event.button.button != SDL_BUTTON_LEFT) break;
-        if (overlay_ && overlay_->Covers()) {
-          overlay_->Press(WindowToScreen(event.button.x, event.button.y));
-        } else {
-          input.FeedPointerDown(WindowToScreen(event.button.x, event.button.y));
-        }
+        const Vec2 point = WindowToScreen(event.button.x, event.button.y);
+        if (!(overlay_ && overlay_->TakePress(point))) input.FeedPointerDown(point);
         break;
-      case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT) input.FeedPointerUp(WindowToScreen(event.button.x, event.button.y));
+      }
+      case SDL_MOUSEBUTTONUP: {
+        if (event.button.button != SDL_BUTTON_LEFT) break;
+        const Vec2 point = WindowToScreen(event.button.x, event.button.y);
+        if (!(overlay_ && overlay_->TakeRelease(point))) input.FeedPointerUp(point);
         break;
+      }
       case SDL_MOUSEMOTION: input.FeedPointerMove(WindowToScreen(event.motion.x, event.motion.y)); break;
       // Touches also arrive as mouse events (SDL's default), which move the primary pointer; here they are
       // only counted, for the guards against a second finger.
@@ -179,14 +203,43 @@ void SdlBackend::PollEvents(Engine& engine) {
         break;
       }
       case SDL_KEYDOWN:
-        if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
-          input.FeedBackKey();
-        }
+        if (!event.key.repeat) KeyPressed(event.key.keysym.sym, input);
         break;
       default: break;
     }
   }
   input.FeedTouchCount(static_cast<int>(fingers_.size()) + liftedThisFrame);
+  polled_ = true;
+}
+
+bool SdlBackend::fullscreen() const { return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void SdlBackend::KeyPressed(SDL_Keycode key, InputState& input) {
+#ifdef __EMSCRIPTEN__
+  // The browser keeps F11 for its own full screen, and Escape leaves that before the page hears it.
+  if (key == SDLK_F11) return;
+#endif
+  switch (ActionOfKey(key, fullscreen())) {
+    case WindowKeyAction::ToggleFullscreen: SetFullscreen(!fullscreen()); break;
+    case WindowKeyAction::LeaveFullscreen: SetFullscreen(false); break;
+    // An ad page over the game takes the back key first: it never reaches the game the page covers.
+    case WindowKeyAction::BackKey:
+      if (!(overlay_ && overlay_->TakeBack())) input.FeedBackKey();
+      break;
+    case WindowKeyAction::None: break;
+  }
+}
+
+// The window's own size comes back when it leaves full screen, also where no window manager restores it;
+// the resize that follows refits the game.
+void SdlBackend::SetFullscreen(bool on) {
+  if (on) SDL_GetWindowSize(window_.get(), &windowedWidth_, &windowedHeight_);
+  if (SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning(std::string("full screen could not be switched: ") + SDL_GetError());
+    return;
+  }
+  if (!on) SDL_SetWindowSize(window_.get(), windowedWidth_, windowedHeight_);
+  redraw_ = true;
 }
 
 double SdlBackend::NextFrameSeconds() {

@@ -11,16 +11,20 @@
 #include "platform/graphics/draw_list.h"
 #include "platform/scene/frame_backend.h"
 #include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/sdl_window_lifecycle.h"
 
 class Device;
+class InputState;
 class SdlPainter;
 class SdlAudio;
 class SdlOverlay;
 
 // The desktop backend: a resizable, high-DPI window drawn with SDL_Renderer (accelerated where the
 // machine has it, software otherwise), the mouse as the primary pointer, touches counted, Escape and the
-// back key as the back key, focus and minimise reported, sound through SDL2_mixer. Frames are capped at
-// 60 per second and sleep in between; a frame that would look like the last one is not presented.
+// back key as the back key (Escape first leaves full screen, which F11 switches), focus and the
+// background (a minimised or hidden window) reported, sound through our mixer on the device SDL2_mixer
+// opens. Frames are capped at 60 per second and sleep in between; a frame that would look like the last
+// one is not presented.
 class SdlBackend final : public FrameBackend {
  public:
   struct Options {
@@ -59,12 +63,13 @@ class SdlBackend final : public FrameBackend {
   bool QuitRequested(const Engine& engine) const override;
 
   void RequestQuit() { quit_ = true; }
-  // Drawn over the scene, and given the presses while it covers the screen; none to remove it.
+  // Drawn over the scene, and asked first about every press, release and back key; none to remove it.
   void SetOverlay(SdlOverlay* overlay) { overlay_ = overlay; }
   // Writes a screenshot at the end of the first frame after that many seconds of frames (1/60 s each).
   void ScheduleScreenshot(std::filesystem::path file, double afterSeconds);
   // Writes what the window shows now as a PNG; false (logged) when it cannot.
   bool SaveScreenshot(const std::filesystem::path& file);
+  bool fullscreen() const;
   std::int64_t presentedFrames() const { return presented_; }
   const std::string& rendererName() const { return rendererName_; }
   // Screen pixels (origin bottom left of the game's frame) of a point in window coordinates.
@@ -75,6 +80,8 @@ class SdlBackend final : public FrameBackend {
  private:
   explicit SdlBackend(const Options& options);
   void Resized(Engine& engine);
+  void KeyPressed(SDL_Keycode key, InputState& input);
+  void SetFullscreen(bool on);
   void Pace();
   void StartAudio();
 
@@ -84,6 +91,7 @@ class SdlBackend final : public FrameBackend {
   std::unique_ptr<SdlPainter> painter_;
   std::unique_ptr<SdlAudio> audio_;
   SdlOverlay* overlay_ = nullptr;
+  SdlWindowLifecycle lifecycle_;
   std::string rendererName_;
   std::vector<DrawItem> shown_;
   std::vector<SDL_FingerID> fingers_;
@@ -92,6 +100,10 @@ class SdlBackend final : public FrameBackend {
   bool drawnThisFrame_ = false;
   bool quit_ = false;
   bool resized_ = false;
+  bool polled_ = false;
+  // The window's size out of full screen.
+  int windowedWidth_;
+  int windowedHeight_;
   double lastNow_ = 0;
   Uint64 frameStart_ = 0;
   std::int64_t presented_ = 0;

@@ -5,28 +5,12 @@
 
 #include "platform/audio/sound_bank.h"
 
-SdlMusic::~SdlMusic() {
-  if (stream_) Mix_HookMusic(nullptr, nullptr);
-}
-
 void SdlMusic::Play(std::unique_ptr<MusicStream> stream) {
-  // Unhooking waits for a callback under way; with none hooked the stream is the main thread's alone.
-  Mix_HookMusic(nullptr, nullptr);
   stream_ = std::move(stream);
   gain_ = -1;
-  if (!stream_) return;
-  int frequency = 0;
-  Uint16 format = 0;
-  if (Mix_QuerySpec(&frequency, &format, &channels_) == 0 || format != AUDIO_S16SYS) return;
-  Mix_HookMusic(&SdlMusic::Callback, this);
 }
 
-void SdlMusic::Callback(void* self, Uint8* stream, int bytes) {
-  SdlMusic& music = *static_cast<SdlMusic*>(self);
-  const int channels = std::max(1, music.channels_);
-  music.Fill(reinterpret_cast<std::int16_t*>(stream), bytes / static_cast<int>(sizeof(std::int16_t)) / channels,
-             channels);
-}
+void SdlMusic::Render(std::span<std::int16_t> out) { Fill(out.data(), static_cast<int>(out.size()), 1); }
 
 void SdlMusic::Fill(std::int16_t* out, int frames, int channels) {
   if (frames <= 0) return;

@@ -7,6 +7,7 @@
 
 #include "app/headless_app.h"
 #include "platform/device/device.h"
+#include "platform/gui/button.h"
 #include "platform/gui/rect_transform.h"
 #include "platform/scene/scene_object.h"
 #include "platform/sim/android_device.h"
@@ -28,7 +29,7 @@ class DeviceContentTest : public ::testing::Test {
   AndroidDevice* phone;
 };
 
-TEST_F(DeviceContentTest, BackKeySendsThePhoneAppToTheBackgroundAndEndsTheDesktopApp) {
+TEST_F(DeviceContentTest, BackKeySendsThePhoneAppToTheBackgroundAndAsksTheDesktopAppBeforeItEnds) {
   Start();
   app.headless().PressBackKey();
   app.headless().Step(2);
@@ -36,10 +37,16 @@ TEST_F(DeviceContentTest, BackKeySendsThePhoneAppToTheBackgroundAndEndsTheDeskto
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "currentActivity.moveTaskToBack(true)"), 1);
   EXPECT_FALSE(app.engine().device().quitRequested);
 
+  // The menu the app starts on asks first; only its quit button ends the app.
   app.engine().device().backKeyQuitsApp = true;
   app.headless().PressBackKey();
   app.headless().Step(2);
+  EXPECT_FALSE(app.engine().device().quitRequested);
+  const SceneObject question = SceneObject::FindByName("QuitPopup");
+  ASSERT_TRUE(question.activeInHierarchy());
+  ASSERT_TRUE(question.Find("quit").GetComponent<Button>()->Click());
   EXPECT_TRUE(app.engine().device().quitRequested);
+  EXPECT_EQ(phone->CallLog().size(), calls.size());
 }
 
 // A notch of 90 pixels on a long phone: the game's controls are inset by it and the long phone's extra 20
