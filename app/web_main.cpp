@@ -146,6 +146,11 @@ bool Start(WebApp& app) {
       .javaBridge = std::make_unique<AndroidDevice>(),
   };
   services.device->localStartSeconds = LocalNowSeconds();
+  // The player's system asks for less motion: the game's shakes and bursts are toned down until the
+  // player chooses otherwise on the menu.
+  services.device->prefersReducedMotion =
+      EM_ASM_INT(
+          { return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0; }) != 0;
   app.engine = std::make_unique<Engine>(std::move(clock), std::move(services));
   Engine& engine = *app.engine;
   SimulatedServicesOptions sdks;

@@ -51,6 +51,7 @@ void TutorialManager::Update() {
     Reset();
     return;
   }
+  if (HandMakesWay()) return;
   // Critically damped glide toward the target that never overshoots it.
   const float smoothTime = std::max(0.0001f, smoothSpeed);
   const float omega = 2 / smoothTime;
@@ -68,6 +69,25 @@ void TutorialManager::Update() {
   }
   handObject.SetPosition(next);
   if (Vec3::Distance(next, to) <= kHandRestartDistance) handObject.SetPosition(from);
+}
+
+// The hand makes way while the player carries the block, and shows the move again from the block when the
+// drop was refused (the game waits for the player again); after an accepted drop it waits for the clear.
+bool TutorialManager::HandMakesWay() {
+  if (!PlayingController::instance) return false;
+  const PlayingController& game = *PlayingController::instance;
+  if (game.selectedBlock) {
+    madeWay_ = true;
+    handObject.SetActive(false);
+    return true;
+  }
+  if (!madeWay_) return false;
+  if (game.currentGameState != GameState::PLAY) return true;
+  madeWay_ = false;
+  handObject.SetActive(true);
+  handObject.SetPosition(from);
+  velocity = {};
+  return false;
 }
 
 void TutorialManager::ActiveHandMove(float waitTime) {
@@ -97,6 +117,7 @@ void TutorialManager::ActiveHandMove(float waitTime) {
 void TutorialManager::Reset() {
   if (handObject) handObject.SetActive(false);
   isUpdate = false;
+  madeWay_ = false;
   if (gridEffect && blockObj) gridEffect->HideGrid(*blockObj);
 }
 

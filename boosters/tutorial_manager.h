@@ -44,4 +44,9 @@ class TutorialManager : public Component<TutorialManager> {
   void StartOver();
   // The rows of the lesson's second step; in the end it asks the board routine for a fall step.
   FrameRoutine CreateBlockTutorialStep2();
+
+ private:
+  bool HandMakesWay();
+
+  bool madeWay_ = false;
 };

@@ -113,6 +113,14 @@ void BoardRules::MoveTo(int index, int x) {
   LayCells(index);
 }
 
+void BoardRules::Place(int index, int x, int row) {
+  std::replace(cells_.begin(), cells_.end(), index, kNone);
+  BoardBlock& b = blocks_[static_cast<std::size_t>(index)];
+  b.x = x;
+  b.row = row;
+  LayCells(index);
+}
+
 std::vector<BoardRules::Fall> BoardRules::PlanFall() {
   std::vector<Fall> falls;
   for (int row = 0; row < height_; ++row) {

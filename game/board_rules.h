@@ -93,6 +93,9 @@ class BoardRules {
   bool CanPlace(int x, int row, int width) const;
   // Moves a block to another column of its row (a slide the player made).
   void MoveTo(int block, int x);
+  // Lays a block at (x, row), out of whichever cells it held: where a drop in the making would put it,
+  // whatever the block's own place says while a finger carries it.
+  void Place(int block, int x, int row);
 
   // Falls: rows from the bottom up, each row's blocks left to right, every block as far down as free cells
   // let it, each landing before the next block is looked at. The board changes as planned.

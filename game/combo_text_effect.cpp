@@ -39,7 +39,8 @@ void ComboTextEffect::RemapReferences(ReferenceRemap& remap) {
 
 void ComboTextEffect::ShowScore(int score) {
   Restart(scoreText->gameObject());
-  scoreText->SetText(std::to_string(score));
+  // Points added, not a total: the sign tells them from the score.
+  scoreText->SetText("+" + std::to_string(score));
   scoreObj->Stop();
   scoreObj->Play();
 }

@@ -12,6 +12,7 @@
 #include "game/block_controller.h"
 #include "game/block_obj.h"
 #include "game/board_snapshot.h"
+#include "game/clear_effects.h"
 #include "game/combo_text_effect.h"
 #include "game/data_in_game.h"
 #include "game/game_save.h"
@@ -392,6 +393,7 @@ void PlayingController::FollowFinger(Vec3 p) {
     selectedBlock.SetPosition(Vec3{static_cast<float>(blockMovePointMax), vy, 0});
     selectedPositionBlock = Vec3{static_cast<float>(blockMovePointMax), static_cast<float>(yr), 0};
   }
+  dragPastLimit = nx - selectedBlock.position().x;
   if (MoveGuide) MoveGuide.SetPosition(Vec3{selectedBlock.position().x, MoveGuide.position().y, 0});
 }
 
@@ -441,9 +443,7 @@ bool PlayingController::PlaceFreeMove() {
   BoosterController& booster = *BoosterController::instance;
   BlockObj& block = BlockOf(selectedBlock);
   booster.HideGrid(block);
-  const float tx = selectedPositionBlock.x;
-  const float ty = selectedPositionBlock.y;
-  if (!BoosterController::IsFreeMoveRow(RoundEven(ty)) || !block.CanPlaceBlock(Vec3{tx, ty, 0})) {
+  if (!FreeMovePlaceOpen()) {
     selectedBlock.SetPosition(originPositionBlock);
     return false;
   }
@@ -453,17 +453,27 @@ bool PlayingController::PlaceFreeMove() {
   return true;
 }
 
-void PlayingController::DropAtFingerCell() {
+bool PlayingController::FreeMovePlaceOpen() const {
+  const float tx = selectedPositionBlock.x;
+  const float ty = selectedPositionBlock.y;
+  return BoosterController::IsFreeMoveRow(RoundEven(ty)) && BlockOf(selectedBlock).CanPlaceBlock(Vec3{tx, ty, 0});
+}
+
+Vec3 PlayingController::ReleasePlace() const {
+  if (BoosterController::instance->boosterType == BoosterType::CUSTOM_MOVE_BLOCK && !FreeMovePlaceOpen()) {
+    return originPositionBlock;
+  }
   const float cx = static_cast<float>(RoundEven(selectedPositionBlock.x));
   const float cy = static_cast<float>(RoundEven(selectedPositionBlock.y));
   const BlockController& blocks = *BlockController::instance;
-  if (blocks.tutorial) {
-    // The lesson accepts only the column its hand shows.
-    const float column = blocks.Tutorial_step_2 ? 3 : 5;
-    selectedBlock.SetPosition(cx == column ? Vec3{column, cy, 0} : originPositionBlock);
-  } else {
-    selectedBlock.SetPosition(Vec3{cx, cy, 0});
-  }
+  if (!blocks.tutorial) return Vec3{cx, cy, 0};
+  // The lesson accepts only the column its hand shows.
+  const float column = blocks.Tutorial_step_2 ? 3 : 5;
+  return cx == column ? Vec3{column, cy, 0} : originPositionBlock;
+}
+
+void PlayingController::DropAtFingerCell() {
+  selectedBlock.SetPosition(ReleasePlace());
   UpdateAllGridInGame(0.01f);
 }
 
@@ -487,6 +497,7 @@ void PlayingController::DropHeldBlockBeingDestroyed() {
 
 void PlayingController::ResetSelectedBlock() {
   selectedBlock = {};
+  dragPastLimit = 0;
   FirstSelectPoint = {};
   FirstBlockPoint = {};
   blockMovePointMax = gridWidth;
@@ -554,6 +565,7 @@ std::vector<int> PlayingController::FullRowRemoval(BoardSnapshot& board) {
   for (int row : removal.fullRows) {
     ++comboBlockLine;
     if (comboBlockLine > 1) ComboTextEffect::instance->ShowCombo(row, comboBlockLine);
+    if (ClearEffects::instance) ClearEffects::instance->RowCleared(row, comboBlockLine);
   }
   return removal.entries;
 }
@@ -621,6 +633,8 @@ void PlayingController::ResetScore() {
   currentScore = 0;
   comboBlockLine = 0;
   highScore = BestScoreOfCurrentBoard();
+  bestToBeat_ = highScore;
+  ++gameSerial_;
   DataInGame::CurrentScore = 0;
   ShowScoreLabels();
 }
@@ -650,6 +664,7 @@ void PlayingController::ResumeGame(int score, int best, int combo, int comboMove
   comboBlockLine = combo;
   prevComboScore = comboMoves;
   highScore = std::max({highScore, best, score});
+  bestToBeat_ = highScore;
   DataInGame::CurrentScore = score;
   ShowScoreLabels();
 }

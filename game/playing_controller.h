@@ -64,6 +64,8 @@ class PlayingController : public Component<PlayingController>, public ISetUpWhen
   float game_start_time = 0;
   bool customPositionBooster = false;
   RoutineHandle routineUpdate;
+  // How far, in cells and signed, the finger has carried the held block past where it may go.
+  float dragPastLimit = 0;
 
   // Hooks.
   void Awake() override;
@@ -95,6 +97,9 @@ class PlayingController : public Component<PlayingController>, public ISetUpWhen
   void SelectedAndDragBlock();
   void ResetSelectedBlock();
   void DropHeldBlockBeingDestroyed();
+  // Where a release now would leave the held block: the cell under the finger, or where it was picked when
+  // the drop would be refused (a free move onto taken cells, a lesson drop off its column).
+  Vec3 ReleasePlace() const;
 
   // Fall and clear steps.
   void BlockFall();
@@ -123,6 +128,10 @@ class PlayingController : public Component<PlayingController>, public ISetUpWhen
   // A sweep, the opening rows, the lesson's second-step rows or the rise of a board without moves are still
   // running.
   bool BoardWorkUnderWay() const;
+  // For what the game shows around its rules: which game this is (every reset of the score begins one,
+  // a resumed game too) and whether it has beaten the best score it began with, a best of 0 not counting.
+  int gameSerial() const { return gameSerial_; }
+  bool NewBestThisGame() const { return bestToBeat_ > 0 && currentScore > bestToBeat_; }
   // A board on which no block the player may pick can slide raises the next row instead of waiting
   // (at the quiet end of a turn, and when a saved game comes back).
   void RiseIfNoMoves() { noMovesRise_.OfferIfStuck(*this); }
@@ -147,6 +156,7 @@ class PlayingController : public Component<PlayingController>, public ISetUpWhen
   void ReleaseBlock();
   void CancelDrag();
   bool PlaceFreeMove();
+  bool FreeMovePlaceOpen() const;
   void DropAtFingerCell();
 
   std::vector<int> FullRowRemoval(BoardSnapshot& board);
@@ -175,4 +185,6 @@ class PlayingController : public Component<PlayingController>, public ISetUpWhen
   RoutineHandle pendingMenuCleanUp_;
   GameState stateBeforePause_ = GameState::NONE;
   NoMovesRise noMovesRise_;
+  int gameSerial_ = 0;
+  int bestToBeat_ = 0;
 };

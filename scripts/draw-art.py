@@ -25,15 +25,19 @@ GOLD = "#FFD54A"
 GLOW = "#FFE27A"
 STEEL = ("#E3E8F0", "#9AA6B8", "#55627A")
 WOOD = ("#C58A55", "#8A5A30")
-# Block colours by colour id (light, base, dark); the last is the special block's gold.
+# Block colours by colour id (light, base, dark); the last is the special block's gold. Chosen to stay apart
+# for the common colour-vision deficiencies too: simulated for deuteranopia, protanopia and tritanopia
+# (Machado's matrices), every two base colours differ by a CIELAB distance of at least 21 (28 for
+# deuteranopia, 25 for protanopia), and the gold by at least 24 from each. Their shapes tell the kinds
+# apart besides: special blocks have cut corners and sparkles, chained ones a chain.
 BLOCKS = [
-    ("#FF8A80", "#F0524F", "#B8322F"),
-    ("#FFD27A", "#F5A623", "#C27A0E"),
-    ("#8FE293", "#4CBF56", "#2E8A37"),
-    ("#8CBCFF", "#3D8BEF", "#2560B8"),
-    ("#C9A2F7", "#9B5DE5", "#6C3BAE"),
+    ("#EC8F85", "#E04A3A", "#A4362A"),
+    ("#F8C074", "#F39A1E", "#B17016"),
+    ("#7CD1B8", "#2BB58C", "#1F8466"),
+    ("#829EE8", "#3563DA", "#27489F"),
+    ("#EBABE9", "#DE78DC", "#A258A1"),
 ]
-SPECIAL = ("#FFF3BF", "#F2C94C", "#B8860B")
+SPECIAL = ("#FFF6D0", "#FFE27A", "#B8860B")
 BUTTONS = {
     "green": ("#4CC46E", "#23893F", "#17602C"),
     "blue": ("#5B8BEA", "#2F5DC4", "#1F3F8A"),
@@ -94,6 +98,10 @@ GLYPHS = {
     "U": "M3 0L3 40C3 53 9 60 20 60C31 60 37 53 37 40L37 0",
     "V": "M1 0L20 60L39 0",
     "x": "M7 26L33 60M33 26L7 60",
+    "W": "M1 0L10 60L20 20L30 60L39 0",
+    "L": "M3 0L3 60L37 60",
+    "Y": "M1 0L20 30L39 0M20 30L20 60",
+    "!": "M20 0L20 40M20 58L20 60",
 }
 GLYPH_GAP = 17
 SPACE = 26
@@ -138,12 +146,14 @@ class Picture:
     def gradient(self, stops, vertical=True):
         self.count += 1
         gid = f"{self.name}-g{self.count}"
-        x2, y2 = ("0", "1") if vertical else ("1", "0")
+        # In percent: the rasteriser reads bare numbers as user units, which would end the gradient a unit
+        # from its start and paint the rest in its last colour.
+        x2, y2 = ("0%", "100%") if vertical else ("100%", "0%")
         parts = "".join(
             f'<stop offset="{o}" stop-color="{c}"' + (f' stop-opacity="{a}"' if a != 1 else "") + "/>"
             for o, c, a in ((s + (1,)) if len(s) == 2 else s for s in stops)
         )
-        self.defs.append(f'<linearGradient id="{gid}" x1="0" y1="0" x2="{x2}" y2="{y2}">{parts}</linearGradient>')
+        self.defs.append(f'<linearGradient id="{gid}" x1="0%" y1="0%" x2="{x2}" y2="{y2}">{parts}</linearGradient>')
         return f"url(#{gid})"
 
     def add(self, element):
@@ -309,6 +319,26 @@ def grid_outline(name, colour, dashed):
     p.write()
 
 
+def drop_target(width):
+    # Where the held block would go: a bright frame over exactly its cells.
+    w = width * 100
+    p = Picture(f"drop_target_{width}", w, 100)
+    p.add(rect(5, 5, w - 10, 90, 20, "none", stroke(GLOW, 12, 0.35)))
+    p.add(rect(7, 7, w - 14, 86, 18, WHITE, 'fill-opacity="0.10" ' + stroke(WHITE, 5)))
+    p.write()
+
+
+def drop_ghost(width):
+    # Where the held block would come to rest after its fall: a faint block, a thin edge and dots on its
+    # cells, so it reads as a place and not as a block.
+    w = width * 100
+    p = Picture(f"drop_ghost_{width}", w, 100)
+    p.add(rect(7, 7, w - 14, 86, 18, WHITE, 'fill-opacity="0.14" ' + stroke(WHITE, 4, 0.5)))
+    for i in range(width):
+        p.add(circle(100 * i + 50, 50, 8, WHITE, 'fill-opacity="0.45"'))
+    p.write()
+
+
 def board_booster_selected():
     # A faint tint one world unit square, which the free move stretches over the camera's whole view,
     # whatever the screen's shape.
@@ -385,6 +415,37 @@ def panel_button(name, colour, icon, circular=False):
         p.add(rect(18, 10, 104, 14, 7, WHITE, 'fill-opacity="0.25"'))
     icon(p, base)
     p.write()
+
+
+def play_button():
+    # The menu's main control, wide and tall enough to be found at once.
+    w, h = 560, 190
+    light, base, dark = BUTTONS["green"]
+    p = Picture("button_start", w, h)
+    p.add(rect(4, 10, w - 8, h - 14, 70, dark))
+    p.add(rect(4, 4, w - 8, h - 18, 70, p.gradient([(0, light), (1, base)])))
+    p.add(rect(40, 16, w - 80, 18, 9, WHITE, 'fill-opacity="0.25"'))
+    p.add(path("M96 52L166 93L96 134Z", WHITE, stroke(WHITE, 10)))
+    # Outlined in the dark green, so the letters stand clear of the light top of the face.
+    p.add(text("PLAY", 345, 58, 72, WHITE, dark, pen=13, outline=dark))
+    p.write()
+
+
+def icon_motion(p, base):
+    # A ball on the move: speed lines behind it.
+    p.add(circle(88, 66, 24, WHITE))
+    for y, x0 in ((50, 30), (66, 22), (82, 30)):
+        p.add(path(f"M{x0} {y}L{x0 + 24} {y}", "none", stroke(WHITE, 8)))
+
+
+def icon_motion_on(p, base):
+    icon_motion(p, base)
+
+
+def icon_motion_off(p, base):
+    icon_motion(p, base)
+    p.add(path("M30 30L112 104", "none", stroke(base, 18)))
+    p.add(path("M30 30L112 104", "none", stroke(WHITE, 8)))
 
 
 def icon_play(p, base):
@@ -553,8 +614,9 @@ def popup(name, title, extra=None, title_height=84, size=(900, 1100)):
 
 
 def game_over_captions(p):
-    p.add(text("SCORE", 450, 262, 36, PALE, NAVY_LIGHT, pen=8))
-    p.add(text("BEST", 450, 422, 36, GOLD, NAVY_LIGHT, pen=8))
+    # Over the figures the scene lays on the panel: the score's digits from 318 down, the best's from 534.
+    p.add(text("SCORE", 450, 248, 40, PALE, NAVY_LIGHT, pen=8))
+    p.add(text("BEST", 450, 466, 40, GOLD, NAVY_LIGHT, pen=8))
 
 
 def second_chance_track(p):
@@ -581,6 +643,34 @@ def toast_background():
     p.write()
 
 
+def caption_background():
+    # The line of words over the board's top row: dark enough for white text over any block.
+    p = Picture("caption_background", 1000, 100)
+    p.add(rect(4, 4, 992, 92, 46, INK, 'fill-opacity="0.9" ' + stroke("#4A64A8", 5)))
+    p.write()
+
+
+def new_best():
+    # A gold ribbon: the game's score passed the best, and the game-over screen that crowns it.
+    w, h = 600, 160
+    p = Picture("new_best", w, h)
+    for d in ("M60 40L0 40L30 85L0 130L90 130Z", f"M{w - 60} 40L{w} 40L{w - 30} 85L{w} 130L{w - 90} 130Z"):
+        p.add(path(d, SPECIAL[2], stroke(INK, 5)))
+    p.add(rect(50, 14, w - 100, 132, 30, p.gradient([(0, GLOW), (1, "#F5A623")]), stroke(INK, 6)))
+    p.add(text("NEW BEST!", w / 2, 55, 50, INK, "#F5A623", pen=10))
+    for x in (76, w - 76):
+        p.add(path(sparkle(x, 80, 15), WHITE))
+    p.write()
+
+
+def spark():
+    # A particle of a clear's burst: a four-pointed star, tinted and scaled by the drawer.
+    p = Picture("spark", 100, 100)
+    p.add(path(sparkle(50, 50, 46), GLOW))
+    p.add(path(sparkle(50, 50, 24), WHITE))
+    p.write()
+
+
 def combo_banner(combo):
     w, h = 700, 240
     p = Picture(f"combo_banner_{combo}", w, h)
@@ -603,6 +693,8 @@ def main():
         block(width, 0, True)
         chain(width)
         outline(width)
+        drop_target(width)
+        drop_ghost(width)
     for index in range(3):
         crack(index)
         for colour in range(len(BLOCKS) + 1):
@@ -611,7 +703,10 @@ def main():
     board(10, 12)
     board_cell()
     stretched_tint("warning_area", [(0, "#FF4D4D", 0.5), (1, "#FF4D4D", 0.15)], True)
-    stretched_tint("move_guide", [(0, WHITE, 0.02), (0.5, WHITE, 0.16), (1, WHITE, 0.02)], False)
+    stretched_tint("move_guide", [(0, WHITE, 0.04), (0.5, WHITE, 0.22), (1, WHITE, 0.04)], False)
+    # Over a row the held block would complete, and over a row as it clears.
+    stretched_tint("row_glow", [(0, GLOW, 0), (0.5, GLOW, 0.55), (1, GLOW, 0)], True)
+    stretched_tint("row_flash", [(0, WHITE, 0.1), (0.5, WHITE, 0.95), (1, WHITE, 0.1)], True)
     grid_outline("grid_outline_normal", WHITE, False)
     grid_outline("grid_outline_special", GOLD, True)
     board_booster_selected()
@@ -619,7 +714,7 @@ def main():
     sword()
     tutorial_hand()
 
-    panel_button("button_start", "green", icon_play)
+    play_button()
     panel_button("button_resume", "green", icon_play)
     panel_button("button_continue", "teal", icon_continue)
     panel_button("button_pause", "slate", icon_pause)
@@ -636,6 +731,8 @@ def main():
     panel_button("icon_sound_off", "slate", icon_sound_off)
     panel_button("icon_music_on", "slate", icon_music_on)
     panel_button("icon_music_off", "slate", icon_music_off)
+    panel_button("icon_motion_on", "slate", icon_motion_on)
+    panel_button("icon_motion_off", "slate", icon_motion_off)
     panel_button("booster_Hammer", "teal", icon_hammer, circular=True)
     panel_button("booster_Sword", "teal", icon_sword, circular=True)
     panel_button("booster_FreeMove", "teal", icon_free_move, circular=True)
@@ -651,6 +748,9 @@ def main():
     for digit in range(6):
         countdown_digit(digit)
     toast_background()
+    caption_background()
+    new_best()
+    spark()
     for combo in range(2, 11):
         combo_banner(combo)
 

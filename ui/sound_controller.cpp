@@ -45,6 +45,12 @@ void SoundController::ComboSound(int num) {
   PlayOneShot(ClipComboSound[num]);
 }
 
+void SoundController::WarningSound() { PlayOneShot(clipWarning); }
+
+void SoundController::NewBestSound() { PlayOneShot(clipNewBest); }
+
+void SoundController::BestFanfareSound() { PlayOneShot(clipBestFanfare); }
+
 void SoundController::OnEventButtonSound() { PlayOneShot(button); }
 
 void SoundController::SoundPower(float power) {

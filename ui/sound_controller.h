@@ -30,6 +30,9 @@ class SoundController : public Component<SoundController> {
   ClipId clipBlockBroken;
   ClipId clipBlockPlace;
   ClipId clipBlockMiss;
+  ClipId clipWarning;
+  ClipId clipNewBest;
+  ClipId clipBestFanfare;
 
   void Awake() override;
   void Start() override;
@@ -41,6 +44,11 @@ class SoundController : public Component<SoundController> {
   void ExplosionSound();
   void GameOverSound();
   void ComboSound(int num);
+  // A block stands in the top two rows for the first time in the game.
+  void WarningSound();
+  // The game's score passed the best score, and the game-over screen that crowns it.
+  void NewBestSound();
+  void BestFanfareSound();
   void OnEventButtonSound();
 
   void SoundPower(float power);

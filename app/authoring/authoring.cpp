@@ -41,6 +41,15 @@ Ref<TextLabel> Label(const std::string& name, SceneObject parent, Vec2 position)
   return Panel(name, parent, position, {300, 80}).AddComponent<TextLabel>();
 }
 
+Ref<RichTextLabel> Figure(const std::string& name, SceneObject parent, Vec2 position, float fontSize, Color colour) {
+  Ref<RichTextLabel> figure = RichLabel(name, parent, position, "0");
+  figure->fontSize = fontSize;
+  figure->color = colour;
+  figure->raycastTarget = false;
+  figure->gameObject().GetComponent<RectTransform>()->sizeDelta = {fontSize * 3.8f, fontSize * 1.2f};
+  return figure;
+}
+
 Ref<Button> MakeButton(const std::string& name, SceneObject parent, Vec2 position, const std::string& image) {
   SceneObject object = Panel(name, parent, position, {140, 140});
   object.AddComponent<UIImage>()->sprite = SpriteId(image);

@@ -18,6 +18,8 @@ SceneObject Sprite(const std::string& name, SceneObject parent, const std::strin
 SceneObject Panel(const std::string& name, SceneObject parent, Vec2 position, Vec2 size);
 Ref<RichTextLabel> RichLabel(const std::string& name, SceneObject parent, Vec2 position, const std::string& text);
 Ref<TextLabel> Label(const std::string& name, SceneObject parent, Vec2 position);
+// A number read at a glance, untouchable: its rectangle holds five digits of its size.
+Ref<RichTextLabel> Figure(const std::string& name, SceneObject parent, Vec2 position, float fontSize, Color colour);
 // An interface button with its image; the caller adds its click listeners.
 Ref<Button> MakeButton(const std::string& name, SceneObject parent, Vec2 position, const std::string& image);
 // The same, clicking when pressed.

@@ -26,15 +26,18 @@ void AuthorGridMarkers(GridEffect& effect, SceneObject parent) {
   SceneObject* templates[] = {&effect.block_type_1, &effect.block_type_2, &effect.block_type_3, &effect.block_type_4,
                               &effect.block_type_5};
   int* pools[] = {&effect.poolType1, &effect.poolType2, &effect.poolType3, &effect.poolType4, &effect.poolType5};
-  AnimationClip pulse;
-  pulse.name = "Pulse";
-  pulse.loop = true;
-  pulse.scale = {{0, {1, 1, 1}}, {0.4f, {1.08f, 1.08f, 1}}, {0.8f, {1, 1, 1}}};
   for (int width = 1; width <= 5; ++width) {
     SceneObject marker = SceneObject::Create("GridType_" + std::to_string(width), parent);
     SceneObject outline = Sprite("OutLine", marker, "grid_outline_normal", 4);
-    outline.SetLocalPosition({static_cast<float>(width - 1) * 0.5f, 0, 0});
-    outline.SetLocalScale({static_cast<float>(width), 1, 1});
+    const float cells = static_cast<float>(width);
+    outline.SetLocalPosition({(cells - 1) * 0.5f, 0, 0});
+    outline.SetLocalScale({cells, 1, 1});
+    // The pulse's keys set the whole scale, so they carry the block's width; it breathes inward, so the
+    // marker never reaches past the cells the block will take.
+    AnimationClip pulse;
+    pulse.name = "Pulse";
+    pulse.loop = true;
+    pulse.scale = {{0, {cells, 1, 1}}, {0.4f, {cells - 0.08f, 0.92f, 1}}, {0.8f, {cells, 1, 1}}};
     outline.AddComponent<LegacyAnimation>()->clips.push_back(pulse);
     marker.SetActive(false);
     *templates[width - 1] = marker;
@@ -43,8 +46,9 @@ void AuthorGridMarkers(GridEffect& effect, SceneObject parent) {
   }
   effect.block_outLine_normal = SpriteId("grid_outline_normal");
   effect.block_outLine_special = SpriteId("grid_outline_special");
-  effect.colorGrid = {{1.0f, 0.36f, 0.36f, 1}, {1.0f, 0.74f, 0.25f, 1}, {0.45f, 0.85f, 0.4f, 1},
-                      {0.3f, 0.65f, 1.0f, 1},  {0.75f, 0.45f, 1.0f, 1}, {1, 1, 1, 1}};
+  // The blocks' own colours, lifted a little so the outline shows over the board.
+  effect.colorGrid = {{1.0f, 0.42f, 0.34f, 1}, {1.0f, 0.69f, 0.2f, 1},   {0.26f, 0.84f, 0.64f, 1},
+                      {0.36f, 0.56f, 1.0f, 1}, {0.96f, 0.56f, 0.95f, 1}, {1, 1, 1, 1}};
 }
 
 void AuthorBoosterEffects(BoosterController& booster, SceneObject parent) {

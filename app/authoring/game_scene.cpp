@@ -12,7 +12,9 @@
 #include "boosters/make_board_level.h"
 #include "boosters/tutorial_manager.h"
 #include "game/block_controller.h"
+#include "game/clear_effects.h"
 #include "game/combo_text_effect.h"
+#include "game/drop_preview.h"
 #include "game/game_save.h"
 #include "game/playing_controller.h"
 #include "game/template_manager.h"
@@ -20,6 +22,7 @@
 #include "platform/animation/legacy_animation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/graphics/camera.h"
+#include "platform/graphics/particle_effect.h"
 #include "platform/graphics/sprite_renderer.h"
 #include "platform/gui/aspect_ratio_fitter.h"
 #include "platform/gui/button.h"
@@ -32,14 +35,20 @@
 #include "platform/scene/scene.h"
 #include "ui/adjust_panel_for_safe_area.h"
 #include "ui/camera_size.h"
+#include "ui/hint_line.h"
 #include "ui/multiple_window.h"
+#include "ui/new_best_notice.h"
 #include "ui/popup_controller.h"
+#include "ui/screen_music.h"
+#include "ui/shake_effect.h"
 #include "ui/sound_controller.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_message.h"
+#include "ui/warning_pulse.h"
 
 namespace {
 
+using authoring::Figure;
 using authoring::Label;
 using authoring::MakeButton;
 using authoring::Panel;
@@ -91,8 +100,27 @@ SceneObject AuthorWarningArea(const std::string& name, SceneObject parent, Board
   SceneObject area = Sprite(name, parent, "warning_area", 3);
   area.SetLocalPosition({static_cast<float>(size.width - 1) * 0.5f, static_cast<float>(size.height) - 1.5f, 0});
   area.SetLocalScale({static_cast<float>(size.width), 2, 1});
+  area.AddComponent<WarningPulse>()->area = area.GetComponent<SpriteRenderer>();
   area.SetActive(false);
   return area;
+}
+
+// Flashes and bursts for the rows a clear takes, over the blocks and their shards; more than one clear
+// step of a turn may take rows while the last ones still play.
+void AuthorClearEffects(ClearEffects& effects, SceneObject world) {
+  constexpr int kReady = 4;
+  for (int i = 0; i < kReady; ++i) {
+    SceneObject flash = Sprite("RowFlash_" + std::to_string(i), world, "row_flash", 8);
+    flash.SetActive(false);
+    effects.flashes.push_back(flash.GetComponent<SpriteRenderer>());
+    SceneObject sparks = SceneObject::Create("RowBurst_" + std::to_string(i), world);
+    Ref<ParticleEffect> burst = sparks.AddComponent<ParticleEffect>();
+    burst->duration = 0.7f;
+    burst->sortingOrder = 9;
+    burst->material.SetMainTexture(TextureId("spark"));
+    sparks.SetActive(false);
+    effects.bursts.push_back(burst);
+  }
 }
 
 SceneObject AuthorMoveGuide(const std::string& name, SceneObject parent, BoardSize size) {
@@ -103,6 +131,22 @@ SceneObject AuthorMoveGuide(const std::string& name, SceneObject parent, BoardSi
   bar.SetLocalScale({1, static_cast<float>(size.height), 1});
   guide.SetActive(false);
   return guide;
+}
+
+// The held block's place, its resting place and the rows it would complete. The frame lies over the
+// blocks, the ghost under them on the empty cells it marks, the glow over the row's blocks.
+void AuthorDropPreview(DropPreview& preview, SceneObject world) {
+  preview.target = Sprite("DropTarget", world, "drop_target_1", 5);
+  preview.ghost = Sprite("DropGhost", world, "drop_ghost_1", 0);
+  for (int width = 1; width <= 5; ++width) {
+    preview.targetImages.emplace_back("drop_target_" + std::to_string(width));
+    preview.ghostImages.emplace_back("drop_ghost_" + std::to_string(width));
+  }
+  // More rows than one drop can complete.
+  for (int i = 0; i < 4; ++i) preview.rowGlows.push_back(Sprite("RowGlow_" + std::to_string(i), world, "row_glow", 6));
+  preview.target.SetActive(false);
+  preview.ghost.SetActive(false);
+  for (SceneObject glow : preview.rowGlows) glow.SetActive(false);
 }
 
 EasingCurve FallCurve() {
@@ -138,8 +182,11 @@ struct CanvasObjects {
 };
 
 // Canvas units the top bar takes under the safe area's top edge, and the booster bar over its bottom edge.
-constexpr float kTopBarHeight = 300;
+constexpr float kTopBarHeight = 340;
 constexpr float kBottomBarHeight = 180;
+
+// A place in the top bar, given as its distance under the bar's top edge (children stand from its centre).
+Vec2 InTopBar(float x, float belowTop) { return {x, kTopBarHeight / 2 - belowTop}; }
 
 // A screen-wide panel: it stretches with the canvas, whatever the screen's shape.
 SceneObject ScreenPanel(const std::string& name, SceneObject canvas) {
@@ -191,12 +238,25 @@ constexpr Color kBestCaptionColour{0.96f, 0.79f, 0.29f, 1};
 constexpr Color kScoreCaptionColour{0.79f, 0.84f, 0.93f, 1};
 
 void AuthorScoreCaption(const std::string& name, SceneObject canvas, Vec2 position, const std::string& text,
-                        Color colour) {
+                        Color colour, float fontSize) {
   Ref<TextLabel> caption = Label(name, canvas, position);
   caption->SetText(text);
-  caption->fontSize = 30;
+  caption->fontSize = fontSize;
   caption->color = colour;
   caption->raycastTarget = false;
+}
+
+// The score is the largest text of the game screen: its digits stand over 5 % of the screen's height on
+// the longest phones (the font's digits are three quarters of its size). The best score under it is the
+// next largest.
+constexpr float kScoreFontSize = 170;
+constexpr float kBestFontSize = 84;
+
+void AuthorScores(PlayingController& playing, SceneObject topBar) {
+  AuthorScoreCaption("ScoreCaption", topBar, InTopBar(0, 40), "SCORE", kScoreCaptionColour, 34);
+  playing.currentScoreText = Figure("CurrentScoreText", topBar, InTopBar(0, 145), kScoreFontSize, {1, 1, 1, 1});
+  AuthorScoreCaption("BestCaption", topBar, InTopBar(0, 240), "BEST", kBestCaptionColour, 30);
+  playing.bestScoreText = Figure("BestScoreText", topBar, InTopBar(0, 296), kBestFontSize, kBestCaptionColour);
 }
 
 void AuthorComboEffect(ComboTextEffect& combo, SceneObject canvas) {
@@ -207,11 +267,26 @@ void AuthorComboEffect(ComboTextEffect& combo, SceneObject canvas) {
   combo.comboxObj->clips.push_back(PopClip("ComboShow", 1.0f, true));
   banner.SetActive(false);
 
-  Ref<TextLabel> score = Label("ScoreEffect", canvas, {0, 150});
+  // The points of a clear float over the board, as large as the score they add to.
+  Ref<TextLabel> score = Label("ScoreEffect", canvas, {0, 40});
+  score->fontSize = 150;
+  score->color = kBestCaptionColour;
+  score->raycastTarget = false;
+  score->gameObject().GetComponent<RectTransform>()->sizeDelta = {700, 190};
   combo.scoreText = score;
   combo.scoreObj = score->gameObject().AddComponent<LegacyAnimation>();
   combo.scoreObj->clips.push_back(PopClip("ScoreShow", 0.8f, true));
   score->gameObject().SetActive(false);
+}
+
+void AuthorNewBestNotice(NewBestNotice& notice, SceneObject canvas) {
+  SceneObject banner = Panel("NewBestBanner", canvas, {0, 470}, {600, 160});
+  Ref<UIImage> picture = banner.AddComponent<UIImage>();
+  picture->sprite = SpriteId("new_best");
+  picture->raycastTarget = false;
+  notice.banner = banner.AddComponent<LegacyAnimation>();
+  notice.banner->clips.push_back(PopClip("NewBestShow", 1.8f, true));
+  banner.SetActive(false);
 }
 
 void AuthorSound(SoundController& sound, SceneObject object) {
@@ -219,7 +294,7 @@ void AuthorSound(SoundController& sound, SceneObject object) {
   sound.audioSound = effects.AddComponent<AudioSource>();
   SceneObject music = SceneObject::Create("Music", object);
   sound.BGM = music.AddComponent<AudioSource>();
-  sound.BGM->clip = ClipId("bgm_main");
+  sound.BGM->clip = ClipId("bgm_menu");
   sound.BGM->loop = true;
   sound.BGM->playOnAwake = true;
   for (int i = 0; i < kComboClips; ++i) sound.ClipComboSound.emplace_back("sfx_combo_" + std::to_string(i));
@@ -229,6 +304,9 @@ void AuthorSound(SoundController& sound, SceneObject object) {
   sound.clipBlockBroken = ClipId("sfx_block_broken");
   sound.clipBlockPlace = ClipId("sfx_block_place");
   sound.clipBlockMiss = ClipId("sfx_block_miss");
+  sound.clipWarning = ClipId("sfx_warning");
+  sound.clipNewBest = ClipId("sfx_new_best");
+  sound.clipBestFanfare = ClipId("sfx_best_fanfare");
   sound.soundOn = SpriteId("icon_sound_on");
   sound.soundOff = SpriteId("icon_sound_off");
   sound.musicOn = SpriteId("icon_music_on");
@@ -244,6 +322,23 @@ void AuthorToast(UIManager& ui, SceneObject canvas) {
   message->_label->gameObject().GetComponent<RectTransform>()->sizeDelta = {940, 100};
   panel.SetActive(false);
   ui.panelMessage = message;
+}
+
+// Over the board's top row, which is empty whenever the player may act; it takes no touch.
+void AuthorHintLine(HintLine& hint, Ref<RectTransform> boardRoom) {
+  hint.panel = Panel("HintPanel", boardRoom->gameObject(), {0, -60}, {900, 88});
+  Ref<RectTransform> place = hint.panel.GetComponent<RectTransform>();
+  place->anchorMin = place->anchorMax = {0.5f, 1};
+  Ref<UIImage> backing = hint.panel.AddComponent<UIImage>();
+  backing->sprite = SpriteId("caption_background");
+  backing->raycastTarget = false;
+  hint.label = Label("HintText", hint.panel, {0, 0});
+  hint.label->fontSize = 44;
+  hint.label->raycastTarget = false;
+  hint.label->gameObject().GetComponent<RectTransform>()->sizeDelta = {860, 80};
+  hint.lessonSteps = {"Slide the block to fill the row", "Clear two rows at once"};
+  hint.boosterHints = {"Tap a block to smash it", "Tap a row to clear it", "Move any block anywhere"};
+  hint.panel.SetActive(false);
 }
 
 void AuthorTutorial(TutorialManager& tutorial, SceneObject world, Ref<GridEffect> grid) {
@@ -294,16 +389,16 @@ void BuildGameScene(Scene& scene) {
   std::vector<Ref<Button>> locked;
 
   Ref<PlayingController> playing = SceneObject::Create("PlayingController").AddComponent<PlayingController>();
-  playing->bestScoreText = RichLabel("BestScoreText", canvas.topBar, {-250, -110}, "0");
-  playing->currentScoreText = RichLabel("CurrentScoreText", canvas.topBar, {250, -110}, "0");
-  AuthorScoreCaption("BestCaption", canvas.topBar, {-250, -45}, "BEST", kBestCaptionColour);
-  AuthorScoreCaption("ScoreCaption", canvas.topBar, {250, -45}, "SCORE", kScoreCaptionColour);
+  AuthorScores(*playing, canvas.topBar);
   playing->anicurve = FallCurve();
   playing->warningArea8x10 = AuthorWarningArea("WarningArea8x10", world, kSmallBoard);
   playing->warningArea10x12 = AuthorWarningArea("WarningArea10x12", world, kLargeBoard);
   playing->MoveGuide_Board_1 = AuthorMoveGuide("MoveGuide_Board_1", world, kSmallBoard);
   playing->MoveGuide_Board_2 = AuthorMoveGuide("MoveGuide_Board_2", world, kLargeBoard);
   playing->gameObject().AddComponent<GameSave>();
+  // After the game controller, so that it shows the drag of the same frame.
+  AuthorDropPreview(*SceneObject::Create("DropPreview").AddComponent<DropPreview>(), world);
+  SceneObject::Create("ShakeEffect").AddComponent<ShakeEffect>();
 
   Ref<BlockController> blocks = SceneObject::Create("BlockController").AddComponent<BlockController>();
   AuthorBlockContent(*blocks, blockContainer);
@@ -323,8 +418,15 @@ void BuildGameScene(Scene& scene) {
   AuthorSound(*soundObject.AddComponent<SoundController>(), soundObject);
   AuthorScreensContent(*popups, *soundObject.GetComponent<SoundController>(), *tutorial, canvas.root, canvas.main,
                        canvas.topBar, small, large);
+  Ref<ScreenMusic> music = canvas.main.AddComponent<ScreenMusic>();
+  music->music = soundObject.GetComponent<SoundController>()->BGM;
+  music->menuMusic = ClipId("bgm_menu");
+  music->gameMusic = ClipId("bgm_game");
 
   AuthorComboEffect(*SceneObject::Create("ComboTextEffect").AddComponent<ComboTextEffect>(), canvas.game);
+  AuthorHintLine(*SceneObject::Create("HintLine").AddComponent<HintLine>(), canvas.boardRoom);
+  AuthorNewBestNotice(*SceneObject::Create("NewBestNotice").AddComponent<NewBestNotice>(), canvas.game);
+  AuthorClearEffects(*SceneObject::Create("ClearEffects").AddComponent<ClearEffects>(), world);
   AuthorToast(*SceneObject::Create("UIManager").AddComponent<UIManager>(), canvas.root);
   AuthorBackKey(*popups, canvas.root, canvas.game);
 

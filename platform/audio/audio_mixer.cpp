@@ -20,7 +20,14 @@ AudioMixer::AudioMixer(int sampleRate)
 AudioMixer::Voice AudioMixer::Play(std::span<const std::int16_t> samples, float volume, bool loop) {
   if (voices_.size() >= kMaxVoices || samples.empty()) return 0;
   const Voice id = nextId_++;
-  voices_.push_back({id, samples, 0, Clamped(volume), loop});
+  voices_.push_back({id, samples, 0, Clamped(volume), loop, nullptr});
+  return id;
+}
+
+AudioMixer::Voice AudioMixer::Play(Stream& stream, float volume) {
+  if (voices_.size() >= kMaxVoices) return 0;
+  const Voice id = nextId_++;
+  voices_.push_back({id, {}, 0, Clamped(volume), false, &stream});
   return id;
 }
 
@@ -45,12 +52,18 @@ void AudioMixer::Mix(std::span<std::int16_t> out) {
   sum_.assign(out.size(), 0.0f);
   for (Playing& voice : voices_) {
     const float gain = voice.volume * kHeadroom / kFullScale;
+    if (voice.stream) {
+      streamed_.resize(out.size());
+      voice.stream->Render(streamed_);
+      for (std::size_t i = 0; i < out.size(); ++i) sum_[i] += static_cast<float>(streamed_[i]) * gain;
+      continue;
+    }
     for (std::size_t i = 0; i < out.size() && voice.position < voice.samples.size(); ++i) {
       sum_[i] += static_cast<float>(voice.samples[voice.position]) * gain;
       if (++voice.position == voice.samples.size() && voice.loop) voice.position = 0;
     }
   }
-  std::erase_if(voices_, [](const Playing& p) { return p.position >= p.samples.size(); });
+  std::erase_if(voices_, [](const Playing& p) { return !p.stream && p.position >= p.samples.size(); });
   for (std::size_t i = 0; i < out.size(); ++i) {
     out[i] = static_cast<std::int16_t>(std::lround(limiter_.Process(sum_[i]) * kFullScale));
   }

@@ -17,6 +17,15 @@ class AudioMixer {
   // 0 never names a voice.
   using Voice = std::uint64_t;
 
+  // A voice made as it is heard (the music): asked for its next samples inside Mix, so on the audio
+  // thread, under the caller's serialisation.
+  class Stream {
+   public:
+    virtual ~Stream() = default;
+    // The next samples, mono signed 16-bit.
+    virtual void Render(std::span<std::int16_t> out) = 0;
+  };
+
   static constexpr std::size_t kMaxVoices = 24;
   // Applied to the whole mix, so a sound that reaches no limit comes out at exactly this share.
   static constexpr float kHeadroom = 0.5f;
@@ -30,6 +39,8 @@ class AudioMixer {
   // Starts `samples` at `volume` (0 to 1); the samples must outlive the voice. 0 when every voice is
   // taken: the sound is dropped, as a mixer out of channels drops it.
   Voice Play(std::span<const std::int16_t> samples, float volume, bool loop);
+  // Starts `stream` at `volume`; the stream must outlive the voice, which plays until it is stopped.
+  Voice Play(Stream& stream, float volume);
   void SetVolume(Voice voice, float volume);
   void Stop(Voice voice);
   // False once a voice that does not loop has played to its end, and after Stop.
@@ -48,6 +59,8 @@ class AudioMixer {
     std::size_t position;
     float volume;
     bool loop;
+    // Null for a clip's voice.
+    Stream* stream;
   };
 
   Playing* Find(Voice voice);
@@ -56,4 +69,5 @@ class AudioMixer {
   Voice nextId_ = 1;
   PeakLimiter limiter_;
   std::vector<float> sum_;
+  std::vector<std::int16_t> streamed_;
 };

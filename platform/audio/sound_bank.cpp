@@ -1,13 +1,15 @@
 #include "platform/audio/sound_bank.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
-#include <numbers>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
+#include "platform/audio/synth.h"
 #include "platform/core/log.h"
 
 namespace {
@@ -18,30 +20,10 @@ struct RecipeError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class Wave { Sine, Triangle, Square, Saw, Noise };
-
-struct Note {
-  double seconds = 0;
-  double pitch = 0;
-  double to = 0;
-  double gain = 1;
-  bool rest = false;
-};
-
-struct Voice {
-  Wave wave = Wave::Sine;
-  double attack = 0.005;
-  double decay = 0;
-  double sustain = 1;
-  double release = 0.02;
-  double gain = 1;
-  std::vector<Note> notes;
-};
-
-struct Recipe {
-  double gain = 1;
-  std::vector<Voice> voices;
-};
+using synth::Note;
+using synth::Recipe;
+using synth::Voice;
+using synth::Wave;
 
 constexpr double kLowestPitch = 1;
 constexpr double kHighestPitch = 20000;
@@ -158,119 +140,27 @@ Recipe ParseRecipe(const json& item) {
   return recipe;
 }
 
-std::size_t SampleCount(double seconds) {
-  return static_cast<std::size_t>(std::lround(seconds * SoundBank::kSampleRate));
-}
-
-std::size_t VoiceLength(const Voice& voice) {
-  std::size_t length = 0;
-  for (const Note& note : voice.notes) length += SampleCount(note.seconds);
-  return length;
-}
-
-// A small fixed-seed generator: the same recipe always gives the same samples.
-class Noise {
- public:
-  double Next() {
-    state_ = state_ * 1664525u + 1013904223u;
-    return static_cast<double>(state_ >> 8) / static_cast<double>(1u << 23) - 1.0;
-  }
-
- private:
-  std::uint32_t state_ = 0x5eed1234u;
-};
-
-double Envelope(const Voice& voice, std::size_t i, std::size_t length) {
-  const double t = static_cast<double>(i) / SoundBank::kSampleRate;
-  double level = voice.sustain;
-  if (t < voice.attack) {
-    level = t / voice.attack;
-  } else if (t < voice.attack + voice.decay) {
-    level = 1 - (1 - voice.sustain) * (t - voice.attack) / voice.decay;
-  }
-  // The release ends on the note's last sample, so every note, and so every clip, ends in silence.
-  const double releaseSamples = std::max(1.0, voice.release * SoundBank::kSampleRate);
-  const double left = static_cast<double>(length - 1 - i);
-  if (left < releaseSamples) level *= left / releaseSamples;
-  return level;
-}
-
-// One period of a sine, read with linear steps between entries: far cheaper than std::sin per sample and
-// within 1e-6 of it.
-class SineTable {
- public:
-  static constexpr int kSize = 4096;
-
-  SineTable() {
-    for (int i = 0; i <= kSize; ++i) values_[i] = std::sin(2 * std::numbers::pi * i / kSize);
-  }
-  double operator()(double phase) const {
-    const double at = phase * kSize;
-    const int i = static_cast<int>(at);
-    return values_[i] + (values_[i + 1] - values_[i]) * (at - i);
-  }
-
- private:
-  std::array<double, kSize + 1> values_;
-};
-
-double Oscillator(Wave wave, double phase, double held) {
-  static const SineTable sine;
-  switch (wave) {
-    case Wave::Sine: return sine(phase);
-    case Wave::Triangle: return 4 * std::fabs(phase - 0.5) - 1;
-    case Wave::Square: return phase < 0.5 ? 1 : -1;
-    case Wave::Saw: return 2 * phase - 1;
-    case Wave::Noise: return held;
-  }
-  return 0;
-}
-
-// Adds the voice into `mix`; noise holds a new random value each period, so its pitch sets how rough it is.
-void AddVoice(const Voice& voice, double gain, std::vector<double>& mix) {
-  Noise noise;
-  double held = noise.Next();
-  double phase = 0;
-  std::size_t at = 0;
-  for (const Note& note : voice.notes) {
-    const std::size_t length = SampleCount(note.seconds);
-    if (note.rest || length == 0) {
-      at += length;
-      continue;
-    }
-    double frequency = note.pitch;
-    // An even glide in pitch: the frequency changes by the same ratio every sample.
-    const double step = std::pow(note.to / note.pitch, 1.0 / static_cast<double>(length));
-    const double level = gain * voice.gain * note.gain;
-    for (std::size_t i = 0; i < length; ++i) {
-      mix[at + i] += level * Envelope(voice, i, length) * Oscillator(voice.wave, phase, held);
-      phase += frequency / SoundBank::kSampleRate;
-      if (phase >= 1) {
-        phase -= std::floor(phase);
-        held = noise.Next();
-      }
-      frequency *= step;
-    }
-    at += length;
-  }
-}
-
-std::vector<std::int16_t> Synthesize(const Recipe& recipe) {
-  std::size_t length = 0;
-  for (const Voice& voice : recipe.voices) length = std::max(length, VoiceLength(voice));
-  if (static_cast<double>(length) > SoundBank::kMaxClipSeconds * SoundBank::kSampleRate) {
+void RequireWithinLimit(const Recipe& recipe) {
+  if (static_cast<double>(synth::Length(recipe)) > SoundBank::kMaxClipSeconds * SoundBank::kSampleRate) {
     throw RecipeError("the recipe is longer than " + std::to_string(static_cast<int>(SoundBank::kMaxClipSeconds)) +
                       " s");
   }
-  std::vector<double> mix(length, 0.0);
-  for (const Voice& voice : recipe.voices) AddVoice(voice, recipe.gain, mix);
-  std::vector<std::int16_t> samples(length);
-  for (std::size_t i = 0; i < length; ++i) {
-    const double scaled = std::clamp(mix[i], -1.0, 1.0) * 32767;
-    samples[i] = static_cast<std::int16_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
-  }
-  return samples;
 }
+
+// The sections of music, in order: names of recipes of the same file.
+std::vector<std::string> ParseSections(const json& item) {
+  RequireOnlyKeys(item, {"sections"}, "the music");
+  const json& names = item.at("sections");
+  if (!names.is_array() || names.empty()) throw RecipeError("the music has no sections");
+  std::vector<std::string> sections;
+  for (const json& name : names) {
+    if (!name.is_string()) throw RecipeError("a section of the music is not a recipe's name");
+    sections.push_back(name.get<std::string>());
+  }
+  return sections;
+}
+
+bool IsMusic(const json& item) { return item.is_object() && item.contains("sections"); }
 
 }  // namespace
 
@@ -281,12 +171,48 @@ SoundBank SoundBank::FromRecipes(std::string_view text) {
     Log::Error("[SoundBank] the sound recipes are not a JSON object: no sounds");
     return bank;
   }
+  // Music first: the recipes it names are its sections, kept to be synthesized as they are heard.
+  std::map<std::string, std::vector<std::string>, std::less<>> music;
+  std::set<std::string, std::less<>> sections;
   for (auto it = recipes.begin(); it != recipes.end(); ++it) {
+    if (!IsMusic(it.value())) continue;
     try {
-      bank.clips_[it.key()] = Synthesize(ParseRecipe(it.value()));
+      music[it.key()] = ParseSections(it.value());
+      sections.insert(music[it.key()].begin(), music[it.key()].end());
+    } catch (const RecipeError& error) {
+      Log::Error("[SoundBank] the music '" + it.key() + "' is left out: " + error.what());
+    }
+  }
+  std::map<std::string, Recipe, std::less<>> parsed;
+  for (auto it = recipes.begin(); it != recipes.end(); ++it) {
+    if (IsMusic(it.value())) continue;
+    try {
+      Recipe recipe = ParseRecipe(it.value());
+      RequireWithinLimit(recipe);
+      if (sections.count(it.key())) {
+        parsed.emplace(it.key(), std::move(recipe));
+      } else {
+        bank.clips_[it.key()] = synth::Synthesize(recipe);
+      }
     } catch (const RecipeError& error) {
       Log::Error("[SoundBank] the recipe '" + it.key() + "' is left out: " + error.what());
     }
+  }
+  for (const auto& [name, order] : music) {
+    auto score = std::make_shared<MusicScore>();
+    std::map<std::string, std::size_t, std::less<>> index;
+    for (const std::string& section : order) {
+      const auto found = parsed.find(section);
+      if (found == parsed.end()) {
+        Log::Error("[SoundBank] the music '" + name + "' is left out: its section '" + section + "' has no recipe");
+        score.reset();
+        break;
+      }
+      const auto [at, added] = index.emplace(section, score->sections.size());
+      if (added) score->sections.push_back(found->second);
+      score->order.push_back(at->second);
+    }
+    if (score) bank.music_.emplace(name, std::move(score));
   }
   return bank;
 }
@@ -294,6 +220,20 @@ SoundBank SoundBank::FromRecipes(std::string_view text) {
 const std::vector<std::int16_t>* SoundBank::Find(std::string_view clip) const {
   const auto it = clips_.find(clip);
   return it == clips_.end() ? nullptr : &it->second;
+}
+
+bool SoundBank::HasMusic(std::string_view name) const { return music_.find(name) != music_.end(); }
+
+std::unique_ptr<MusicStream> SoundBank::OpenMusic(std::string_view name) const {
+  const auto it = music_.find(name);
+  if (it == music_.end()) return nullptr;
+  return std::make_unique<MusicStream>(it->second);
+}
+
+std::vector<std::string> SoundBank::MusicNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, score] : music_) names.push_back(name);
+  return names;
 }
 
 std::vector<std::string> SoundBank::Names() const {

@@ -37,6 +37,8 @@ class Device {
   ScreenOrientation orientation = ScreenOrientation::Portrait;
   int sleepTimeout = -2;  // the system setting
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+  // The system asks apps for less motion (the browser's prefers-reduced-motion).
+  bool prefersReducedMotion = false;
   // Desktop: the back key (Escape) steps back through the game's screens and, from the menu, offers to
   // end the app. Otherwise (Android) it sends the app to the background through the Java bridge.
   bool backKeyQuitsApp = false;

@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr int kParticlesPerEffect = 8;
+// Directions a line's particles fly in: evenly spread turns, each the golden share further round.
+constexpr float kGoldenTurn = 0.618034f;
 
 Vec2 WorldScale(SceneObject object) {
   Vec2 scale{1, 1};
@@ -41,14 +42,19 @@ void AddParticles(const ParticleEffect& effect, const Camera& camera, float unit
   const float duration = std::max(effect.duration, 0.01f);
   const float progress = std::clamp(effect.time() / duration, 0.0f, 1.0f);
   const Vec3 screen = camera.WorldToScreenPoint(effect.gameObject().position());
-  for (int i = 0; i < kParticlesPerEffect; ++i) {
-    const float direction = 6.2831853f * (static_cast<float>(i) + 0.5f) / kParticlesPerEffect;
-    const float reach = unit * 0.8f * progress;
+  const int count = std::max(1, effect.particles);
+  const bool line = effect.lineLength > 0;
+  for (int i = 0; i < count; ++i) {
+    const float share = (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+    const float turn = line ? std::fmod(static_cast<float>(i) * kGoldenTurn, 1.0f) : share;
+    const float direction = 6.2831853f * turn;
+    const float reach = unit * effect.reach * progress;
+    const float along = line ? unit * effect.lineLength * (share - 0.5f) : 0;
     DrawItem item;
     item.kind = DrawItem::Kind::Particle;
     item.art = effect.material.mainTexture().name();
-    item.centre = {screen.x + std::cos(direction) * reach, screen.y + std::sin(direction) * reach};
-    item.pixelsPerUnit = {unit * 0.15f, unit * 0.15f};
+    item.centre = {screen.x + along + std::cos(direction) * reach, screen.y + std::sin(direction) * reach};
+    item.pixelsPerUnit = {unit * effect.particleSize, unit * effect.particleSize};
     item.color = {1, 1, 1, 1 - progress};
     out.push_back({effect.sortingOrder, std::move(item)});
   }

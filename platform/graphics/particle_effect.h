@@ -8,6 +8,12 @@ class ParticleEffect : public Component<ParticleEffect, Renderer> {
  public:
   float duration = 1;
   bool loop = false;
+  // What the drawer emits: how many particles, how far they fly and how large they are (world units), from
+  // the effect's place or, with a line length, from points spread evenly along a horizontal line that long.
+  int particles = 8;
+  float reach = 0.8f;
+  float particleSize = 0.15f;
+  float lineLength = 0;
 
   // Starts over from the beginning, also when already playing.
   void Play();

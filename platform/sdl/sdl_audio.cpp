@@ -63,15 +63,36 @@ void SdlAudio::FollowSource(AudioSource& source) {
   Playing& playing = sources_[&source];
   const bool wanted = source.isPlaying() && source.clip;
   const bool restarted = playing.playCount != source.playCount() || playing.clip != source.clip.name();
-  if (playing.voice != 0 && (!wanted || restarted)) {
-    mixer_.Stop(playing.voice);
-    playing.voice = 0;
-  }
+  if (playing.voice != 0 && (!wanted || restarted)) Stop(playing);
   playing.playCount = source.playCount();
   playing.clip = source.clip.name();
   const float volume = source.mute ? 0 : source.volume;
-  if (wanted && restarted) playing.voice = mixer_.Play(SamplesFor(source.clip.name()), volume, source.loop);
-  if (playing.voice != 0) mixer_.SetVolume(playing.voice, volume);
+  if (wanted && restarted) {
+    if (bank_.HasMusic(source.clip.name())) {
+      // One music at a time: a second source's music takes the place of the first.
+      mixer_.Stop(musicVoice_);
+      music_.Play(bank_.OpenMusic(source.clip.name()));
+      // The music follows the source's volume itself, easing its changes.
+      musicVoice_ = playing.voice = mixer_.Play(music_, 1);
+      playing.music = playing.voice != 0;
+      if (!playing.music) music_.Play(nullptr);
+    } else {
+      playing.voice = mixer_.Play(SamplesFor(source.clip.name()), volume, source.loop);
+    }
+  }
+  if (playing.music) {
+    music_.SetVolume(volume);
+  } else if (playing.voice != 0) {
+    mixer_.SetVolume(playing.voice, volume);
+  }
+}
+
+void SdlAudio::Stop(Playing& playing) {
+  mixer_.Stop(playing.voice);
+  // A source whose music another took the place of leaves that one playing.
+  if (playing.music && playing.voice == musicVoice_) music_.Play(nullptr);
+  playing.voice = 0;
+  playing.music = false;
 }
 
 void SdlAudio::SetPaused(bool paused) {
@@ -104,7 +125,10 @@ void SdlAudio::Update(Scene& scene) {
   oneShotsHeard_ = recorded;
   for (std::size_t i = oneShots.size() - fresh; i < oneShots.size(); ++i) {
     const AudioLog::OneShot& shot = oneShots[i];
-    if (shot.volume > 0) mixer_.Play(SamplesFor(shot.clip), shot.volume, false);
+    if (shot.volume <= 0) continue;
+    if (const AudioMixer::Voice voice = mixer_.Play(SamplesFor(shot.clip), shot.volume, false)) {
+      oneShotVoices_.push_back(voice);
+    }
   }
   std::map<const AudioSource*, Playing> seen;
   scene.ForEachComponent([&](SceneComponent& component) {
@@ -114,8 +138,11 @@ void SdlAudio::Update(Scene& scene) {
     }
   });
   // Sources that are gone stop.
-  for (const auto& [source, playing] : sources_) {
-    if (!seen.count(source) && playing.voice != 0) mixer_.Stop(playing.voice);
+  for (auto& [source, playing] : sources_) {
+    if (!seen.count(source) && playing.voice != 0) Stop(playing);
   }
   sources_ = std::move(seen);
+  // The music gives way while a one-shot plays: an effect is heard.
+  std::erase_if(oneShotVoices_, [this](AudioMixer::Voice voice) { return !mixer_.IsPlaying(voice); });
+  music_.SetUnderEffects(!oneShotVoices_.empty());
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "boosters/booster_controller.h"
@@ -105,6 +108,39 @@ TEST_F(GridEffectTest, TheLessonsMarkIsTintedAndKeepsItsImage) {
   EXPECT_EQ(outline->color, effect().colorGrid[1]);
   EXPECT_EQ(outline->sprite, effect().block_outLine_normal);
   EXPECT_TRUE(Pool(3)[0].GetChild(0).GetComponent<LegacyAnimation>()->isPlaying());
+}
+
+// The marker shows the cells the block will take: as wide as the block, centred on its cells, while its
+// pulse breathes inside them, for the free move's places and the lesson's target alike.
+TEST_F(GridEffectTest, MarkersCoverExactlyTheCellsOfTheBlockWhilePulsing) {
+  game.SetUpBoard({"o<><=>..", "<==>....", "<===>..."});
+  for (const auto& [row, column] :
+       {std::pair{2, 0}, std::pair{2, 1}, std::pair{2, 3}, std::pair{1, 0}, std::pair{0, 0}}) {
+    BlockObj& block = BlockAt(row, column);
+    const int width = block.blockType;
+    SCOPED_TRACE("width " + std::to_string(width));
+    for (const bool lesson : {false, true}) {
+      if (lesson) {
+        effect().ShowGridTutorial(block, {1, 6, 0});
+      } else {
+        effect().ShowGrid(block, {{1, 6, 0}});
+      }
+      const SceneObject outline = Pool(width)[0].GetChild(0);
+      float narrowest = 1e9f;
+      float widest = 0;
+      for (int frame = 0; frame < 60; ++frame) {
+        const float drawn = outline.localScale().x * Pool(width)[0].localScale().x;
+        narrowest = std::min(narrowest, drawn);
+        widest = std::max(widest, drawn);
+        EXPECT_FLOAT_EQ(outline.position().x, 1 + static_cast<float>(width - 1) * 0.5f);
+        game.Step();
+      }
+      EXPECT_FLOAT_EQ(widest, static_cast<float>(width)) << (lesson ? "lesson" : "free move");
+      EXPECT_GT(narrowest, static_cast<float>(width) - 0.1f) << (lesson ? "lesson" : "free move");
+      EXPECT_LT(narrowest, widest) << "the marker pulses";
+      effect().HideGrid(block);
+    }
+  }
 }
 
 }  // namespace

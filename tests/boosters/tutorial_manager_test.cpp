@@ -15,6 +15,7 @@
 #include "platform/scene/engine.h"
 #include "platform/storage/prefs_store.h"
 #include "tests/kit/game_fixture.h"
+#include "ui/hint_line.h"
 #include "ui/popup_controller.h"
 
 namespace {
@@ -56,9 +57,17 @@ struct Step {
   Vec3 restingPlace;  // where the accepted drop comes to rest, shown by the marker
   float acceptedColumn;
   Vec3 lockedBlock;  // a block of the script that could slide to the accepted column if it were movable
+  const char* caption;
 };
 
-const Step kSteps[] = {{0, 3, {7, 1, 0}, {5, 0, 0}, 5, {2, 0, 0}}, {1, 2, {3, 2, 0}, {3, 1, 0}, 3, {0, 2, 0}}};
+const Step kSteps[] = {{0, 3, {7, 1, 0}, {5, 0, 0}, 5, {2, 0, 0}, "Slide the block to fill the row"},
+                       {1, 2, {3, 2, 0}, {3, 1, 0}, 3, {0, 2, 0}, "Clear two rows at once"}};
+
+// The line of words over the board: what it says, empty while it hides.
+std::string Caption() {
+  const HintLine& line = *SceneObject::FindByName("HintLine").GetComponent<HintLine>();
+  return line.panel.activeSelf() ? line.label->text() : "";
+}
 
 // Plays one demonstrated move: the hand and the marker, the refused drops, then the accepted drop and its
 // clear. The locked controls are watched on every frame until the move's row has cleared.
@@ -82,6 +91,7 @@ void PlayStep(GameFixture& game, const Step& step) {
   EXPECT_EQ(markers[0].position, step.restingPlace);
   EXPECT_EQ(markers[0].width, step.width);
   EXPECT_FALSE(ControlsUsable());
+  EXPECT_EQ(Caption(), step.caption);
 
   // Another block, even dropped at the accepted column, does not move.
   Ref<BlockObj> other;
@@ -91,10 +101,20 @@ void PlayStep(GameFixture& game, const Step& step) {
   ASSERT_TRUE(other);
   game.Drag({step.lockedBlock.x, step.lockedBlock.y}, {step.acceptedColumn, step.lockedBlock.y});
   EXPECT_EQ(other->gameObject().position(), step.lockedBlock);
-  // One column off: the block goes back and no turn starts.
-  game.Drag({start.x, start.y}, {step.acceptedColumn - 1, start.y});
+  // One column off: the block goes back and no turn starts. The hand, out of the way while the block is
+  // carried, shows the move again from the block.
+  game.PointerDown({start.x, start.y});
+  game.Step();
+  EXPECT_FALSE(tutorial.handObject.activeSelf());
+  game.PointerMove({step.acceptedColumn - 1, start.y});
+  game.Step();
+  game.PointerUp({step.acceptedColumn - 1, start.y});
+  game.Step();
   EXPECT_EQ(block->gameObject().position(), start);
   EXPECT_EQ(controller.currentGameState, GameState::PLAY);
+  EXPECT_TRUE(tutorial.handObject.activeSelf());
+  EXPECT_LT(Vec3::Distance(tutorial.handObject.position(), tutorial.from), 0.1f) << "back at the block";
+  EXPECT_EQ(Caption(), step.caption);
 
   const int score = controller.currentScore;
   game.Drag({start.x, start.y}, {step.acceptedColumn, start.y});
@@ -110,6 +130,8 @@ void PlayStep(GameFixture& game, const Step& step) {
   EXPECT_TRUE(lockedThroughout);
   EXPECT_FALSE(tutorial.handObject.activeSelf());
   EXPECT_TRUE(ShownMarkers().empty());
+  game.Step();
+  EXPECT_EQ(Caption(), "") << "the step's words go with its clear";
 }
 
 // From a game's opening (the player may move) to the lesson's end, on the board the fixture chose.

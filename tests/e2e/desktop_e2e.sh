@@ -70,19 +70,19 @@ differ() {
 changed_pixels() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 
 # Where the layout puts things in the default 540x960 window (interface reference 1080x1920 at half
-# scale): the start button 250 pixels below the centre, continue 100 below it (shown while a game is
-# kept); the small board's cell (column, row) centre. The board fills the room between the top bar (150
-# pixels) and the booster bar over the banner's room (its top 184 pixels above the bottom): 53.06 pixels a
+# scale): the start button 240 pixels below the centre, continue 90 above it (shown while a game is
+# kept); the small board's cell (column, row) centre. The board fills the room between the top bar (170
+# pixels) and the booster bar over the banner's room (its top 184 pixels above the bottom): 51.37 pixels a
 # cell, the board's frame and preview row centred in that room.
 start_x=270
-start_y=730
+start_y=720
 continue_x=270
-continue_y=580
+continue_y=630
 # The quit question's quit button, right of the centre and a little below it.
 quit_x=355
 quit_y=510
-cell_x() { echo $((84 + $1 * 5306 / 100)); }
-cell_y() { echo $((667 - $1 * 5306 / 100)); }
+cell_x() { echo $((90 + $1 * 5137 / 100)); }
+cell_y() { echo $((670 - $1 * 5137 / 100)); }
 
 # --- without a display: one line, status 2
 env -u DISPLAY -u WAYLAND_DISPLAY "$program" play > "$work/nodisplay.out" 2> "$work/nodisplay.err"

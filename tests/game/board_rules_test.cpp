@@ -107,6 +107,19 @@ TEST(BoardRulesTest, APlaceTakesFreeCellsOnTheBoardOnly) {
   // clang-format on
 }
 
+// A carried block's own place is wherever the finger has it; its cells on the board are where it was
+// picked. Placing it takes it out of those cells, wherever it says it is, and lays it at the new place.
+TEST(BoardRulesTest, APlacedBlockLeavesTheCellsItHeldAndTakesItsNewOnes) {
+  BoardRules rules = BoardRules::FromPicture(kWidth, kHeight, Full({"<>....<>"}));
+  const int carried = rules.AddBlockAlone(BoardBlock{5, 3, 3});
+  for (int column = 2; column < 5; ++column) rules.SetOwner(1, column, carried);
+  rules.Place(carried, 3, 0);
+  EXPECT_EQ(rules.Picture(), Full({"<>.<=><>"}));
+  for (int column = 0; column < kWidth; ++column) EXPECT_EQ(rules.Owner(1, column), BoardRules::kNone) << column;
+  EXPECT_TRUE(rules.IsFree(0, 2));
+  for (int column = 3; column < 6; ++column) EXPECT_EQ(rules.Owner(0, column), carried) << column;
+}
+
 TEST(BoardRulesTest, BlocksFallAsFarAsFreeCellsLetThemInOnePass) {
   struct Case {
     const char* name;

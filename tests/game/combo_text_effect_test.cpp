@@ -60,7 +60,7 @@ TEST_F(ComboTextEffectTest, BannerAndScoreRestartTheirAnimations) {
   combo.scoreText->gameObject().SetActive(false);
   combo.ShowScore(16);
   EXPECT_TRUE(combo.scoreText->gameObject().activeSelf());
-  EXPECT_EQ(combo.scoreText->text(), "16");
+  EXPECT_EQ(combo.scoreText->text(), "+16");
 }
 
 TEST_F(ComboTextEffectTest, ComboTextIsThrownUpFromTheClearedRow) {

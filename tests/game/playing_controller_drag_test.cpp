@@ -13,6 +13,7 @@
 #include "platform/audio/audio_log.h"
 #include "platform/graphics/sprite_renderer.h"
 #include "tests/kit/game_fixture.h"
+#include "ui/shake_effect.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ struct SlideCase {
   float grabX;  // where the finger presses, in row 0
   float dx;     // how far it moves
   float landsAt;
+  // The finger went on past where the block may go: it shakes with the miss sound.
+  bool refused;
   friend void PrintTo(const SlideCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -51,7 +54,8 @@ TEST_P(SlideTest, BlockLandsOnTheSnappedColumnWithinItsFreeCells) {
   EXPECT_FLOAT_EQ(block->gameObject().position().x, c.landsAt);
   const bool moved = c.landsAt != start;
   EXPECT_EQ(Played("sfx_block_place"), moved ? 1 : 0);
-  EXPECT_EQ(Played("sfx_block_miss"), moved ? 0 : 1);
+  EXPECT_EQ(Played("sfx_block_miss"), (moved ? 0 : 1) + (c.refused ? 1 : 0));
+  EXPECT_EQ(ShakeEffect::instance->IsShaking(block->block->gameObject()), c.refused);
   EXPECT_EQ(game.controller().currentGameState, moved ? GameState::WATING : GameState::PLAY);
   EXPECT_EQ(game.controller().prevComboScore, moved ? 1 : 0);
   EXPECT_EQ(game.controller().selectedBlock, nullptr);
@@ -59,15 +63,17 @@ TEST_P(SlideTest, BlockLandsOnTheSnappedColumnWithinItsFreeCells) {
 
 INSTANTIATE_TEST_SUITE_P(
     Slides, SlideTest,
-    ::testing::Values(SlideCase{"EmptyRowLeftEdge", "...<>...", 3, -10, 0},
-                      SlideCase{"EmptyRowRightEdge", "...<>...", 3, 10, 6},
-                      SlideCase{"StopsAtTheBlockOnTheLeft", "o.<>.o..", 2, -5, 1},
-                      SlideCase{"StopsAtTheBlockOnTheRight", "o.<>.o..", 2, 5, 3},
-                      SlideCase{"HemmedInCannotMove", "<>o<>...", 2, 3, 2},
-                      SlideCase{"HalfGoesToEvenBelow", "o.......", 0, 2.5f, 2},
-                      SlideCase{"HalfGoesToEvenAbove", "o.......", 0, 3.5f, 4},
+    ::testing::Values(SlideCase{"EmptyRowLeftEdge", "...<>...", 3, -10, 0, true},
+                      SlideCase{"EmptyRowRightEdge", "...<>...", 3, 10, 6, true},
+                      SlideCase{"StopsAtTheBlockOnTheLeft", "o.<>.o..", 2, -5, 1, true},
+                      SlideCase{"StopsAtTheBlockOnTheRight", "o.<>.o..", 2, 5, 3, true},
+                      SlideCase{"HemmedInCannotMove", "<>o<>...", 2, 3, 2, true},
+                      SlideCase{"HalfGoesToEvenBelow", "o.......", 0, 2.5f, 2, false},
+                      SlideCase{"HalfGoesToEvenAbove", "o.......", 0, 3.5f, 4, false},
                       // Grabbed at its right end: the offset is kept, so it lands two columns left.
-                      SlideCase{"GrabOffsetKept", "....<=>.", 6, -2, 2}),
+                      SlideCase{"GrabOffsetKept", "....<=>.", 6, -2, 2, false},
+                      // Up to the wall, not past it.
+                      SlideCase{"ToTheWallExactly", "...<>...", 3, 3, 6, false}),
     [](const auto& entry) { return std::string(entry.param.name); });
 
 TEST(DragTest, ShadowAndGuideFollowThePickedBlockUntilTheRelease) {

@@ -62,9 +62,9 @@ const failed = await steps(async (ok) => {
   const menu = await game.until('the menu', (now) => now.popup === 'menu' && now.controls.start);
   await game.settled();
   const start = game.css(menu.controls.start);
-  // A point of the start button's green, beside its white arrow.
+  // A point of the start button's green, under its white word.
   const drawn = await analyse(browser, await game.page.screenshot({ path: path.join(output, 'game_page_menu.png') }),
-    { x: start.x - 15, y: start.y });
+    { x: start.x, y: start.y + 25 });
   assert.deepEqual([drawn.width, drawn.height], [1170, 2532]);
   assert.ok(drawn.share > 0.05, `the menu looks blank: ${(drawn.share * 100).toFixed(1)}% of it is drawn`);
   const [red, green, blue] = drawn.colour;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "game/block_controller.h"
 #include "game/block_obj.h"
 #include "game/combo_text_effect.h"
+#include "game/drop_preview.h"
 #include "game/template_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound_bank.h"
@@ -28,6 +30,8 @@
 #include "platform/gui/ui_image.h"
 #include "platform/scene/scene.h"
 #include "tests/kit/game_fixture.h"
+#include "ui/motion_switch.h"
+#include "ui/screen_music.h"
 #include "ui/second_chance.h"
 #include "ui/sound_controller.h"
 
@@ -104,9 +108,22 @@ AuthoredNames CollectAuthoredNames(Scene& scene) {
       }
       for (const ClipId& id : sound->ClipComboSound) names.Clip(id, "SoundController.ClipComboSound");
       for (const ClipId* id : {&sound->button, &sound->clipGameOver, &sound->clipExplosion, &sound->clipBlockBroken,
-                               &sound->clipBlockPlace, &sound->clipBlockMiss}) {
+                               &sound->clipBlockPlace, &sound->clipBlockMiss, &sound->clipWarning, &sound->clipNewBest,
+                               &sound->clipBestFanfare}) {
         names.Clip(*id, "SoundController's clips");
       }
+    }
+    if (auto* music = dynamic_cast<ScreenMusic*>(&component)) {
+      names.Clip(music->menuMusic, "ScreenMusic.menuMusic");
+      names.Clip(music->gameMusic, "ScreenMusic.gameMusic");
+    }
+    if (auto* motion = dynamic_cast<MotionSwitch*>(&component)) {
+      names.Picture(motion->motionOn, "MotionSwitch's icons");
+      names.Picture(motion->motionOff, "MotionSwitch's icons");
+    }
+    if (auto* preview = dynamic_cast<DropPreview*>(&component)) {
+      for (const SpriteId& id : preview->targetImages) names.Picture(id, "DropPreview.targetImages");
+      for (const SpriteId& id : preview->ghostImages) names.Picture(id, "DropPreview.ghostImages");
     }
     if (auto* combo = dynamic_cast<ComboTextEffect*>(&component)) {
       for (const SpriteId& id : combo->textEffect) names.Picture(id, "ComboTextEffect.textEffect");
@@ -207,12 +224,14 @@ AuthoredNames ContentAssetsTest::names_;
 
 TEST_F(ContentAssetsTest, TheWalkFindsTheKindsOfNamesTheSceneAuthors) {
   // Guards the walk itself: one name from each place a name can sit in.
-  for (const char* picture : {"block_3_special", "chain_5", "outline_1", "crack_2", "shard_5_2", "board_10x12",
-                              "board_cell", "icon_music_off", "combo_banner_10", "grid_outline_special", "button_start",
-                              "countdown_digits_0", "countdown_digits_5", "second_chance_ring"}) {
+  for (const char* picture :
+       {"block_3_special", "chain_5", "outline_1", "crack_2", "shard_5_2", "board_10x12", "board_cell",
+        "icon_music_off", "combo_banner_10", "grid_outline_special", "button_start", "countdown_digits_0",
+        "countdown_digits_5", "second_chance_ring", "drop_ghost_5", "icon_motion_off", "spark"}) {
     EXPECT_TRUE(names_.pictures.count(picture)) << picture;
   }
-  for (const char* clip : {"bgm_main", "sfx_combo_0", "sfx_combo_9", "sfx_block_miss", "sfx_button"}) {
+  for (const char* clip :
+       {"bgm_menu", "bgm_game", "sfx_combo_0", "sfx_combo_9", "sfx_block_miss", "sfx_button", "sfx_best_fanfare"}) {
     EXPECT_TRUE(names_.clips.count(clip)) << clip;
   }
 }
@@ -228,7 +247,7 @@ TEST_F(ContentAssetsTest, EveryAuthoredPictureHasAnArtFile) {
 TEST_F(ContentAssetsTest, EveryAuthoredClipHasASoundRecipe) {
   std::vector<std::string> missing;
   for (const auto& [name, where] : names_.clips) {
-    if (!Bank().Find(name)) missing.push_back(name + " (" + where + ")");
+    if (!Bank().Find(name) && !Bank().HasMusic(name)) missing.push_back(name + " (" + where + ")");
   }
   EXPECT_TRUE(missing.empty()) << "no recipe in assets/sound/recipes.json for:\n  "
                                << ::testing::PrintToString(missing);
@@ -281,6 +300,29 @@ TEST(ArtFilesTest, EverySvgIsPlainVectorArtWithAViewBox) {
     }
   }
   EXPECT_GT(files, 0);
+}
+
+// The rasteriser reads a gradient's bare end numbers as user units, so a gradient from 0 to 1 ends a unit
+// from where it starts and the picture shows its last colour: the ends are given in percent.
+TEST(ArtFilesTest, GradientEndsAreGivenInPercent) {
+  const std::regex gradient("<linearGradient[^>]*>");
+  const std::regex end("\\b([xy][12])=\"([^\"]*)\"");
+  int gradients = 0;
+  for (const auto& entry : fs::directory_iterator(ArtDir())) {
+    if (entry.path().extension() != ".svg") continue;
+    std::ifstream in(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::sregex_iterator g(text.begin(), text.end(), gradient), none; g != none; ++g) {
+      ++gradients;
+      const std::string tag = g->str();
+      for (std::sregex_iterator e(tag.begin(), tag.end(), end); e != none; ++e) {
+        const std::string value = (*e)[2];
+        EXPECT_TRUE(!value.empty() && value.back() == '%')
+            << entry.path().filename() << ": " << (*e)[1] << "=\"" << value << "\"";
+      }
+    }
+  }
+  EXPECT_GT(gradients, 0);
 }
 
 TEST(ArtFilesTest, AFileThatIsNotPlainSvgIsCaught) {
@@ -340,15 +382,33 @@ TEST(SoundRecipesTest, TheTenComboStepsRiseInPitch) {
   }
 }
 
-TEST(SoundRecipesTest, TheMusicIsAShortLoopThatJoinsWithoutAClick) {
-  const std::vector<std::int16_t>* music = Bank().Find("bgm_main");
-  ASSERT_NE(music, nullptr);
-  const double seconds = static_cast<double>(music->size()) / SoundBank::kSampleRate;
-  EXPECT_GE(seconds, 4);
-  EXPECT_LE(seconds, 30);
-  // The loop starts where it ends: in silence.
-  EXPECT_EQ(music->front(), 0);
-  EXPECT_EQ(music->back(), 0);
+// The menu's and the game's music each last over a minute before they come round again, in sections that
+// join without a click (each ends in silence on its last sample), and with more than one section between
+// two hearings of the same one.
+TEST(SoundRecipesTest, TheMusicPlaysOverAMinuteOfSectionsThatJoinWithoutAClick) {
+  for (const char* name : {"bgm_menu", "bgm_game"}) {
+    SCOPED_TRACE(name);
+    const std::unique_ptr<MusicStream> music = Bank().OpenMusic(name);
+    ASSERT_TRUE(music);
+    const std::size_t round = music->RoundLength();
+    EXPECT_GE(static_cast<double>(round) / SoundBank::kSampleRate, 60);
+    std::vector<std::int16_t> samples(round + SoundBank::kSampleRate);
+    std::set<std::size_t> places;
+    std::vector<std::size_t> heard;
+    for (std::size_t at = 0; at < samples.size(); at += 1024) {
+      if (heard.empty() || heard.back() != music->Place()) heard.push_back(music->Place());
+      music->Render(samples.data() + at, std::min<std::size_t>(1024, samples.size() - at));
+    }
+    EXPECT_EQ(samples.front(), 0);
+    EXPECT_EQ(samples[round - 1], 0) << "the round ends in silence";
+    EXPECT_GE(heard.size(), 6u) << "six sections or more in a round";
+    std::int16_t loudest = 0;
+    for (std::int16_t sample : samples)
+      loudest = std::max<std::int16_t>(loudest, static_cast<std::int16_t>(std::abs(sample)));
+    EXPECT_GT(loudest, 3000) << "audible";
+    EXPECT_LT(loudest, 32767) << "held under full scale";
+  }
+  EXPECT_FALSE(Bank().Find("bgm_menu")) << "music is made as it is heard, not kept whole";
 }
 
 }  // namespace

@@ -94,4 +94,44 @@ TEST(ScreenControlsTest, InGameControlsStandClearOfTheBoardAndTheBanner) {
   }
 }
 
+// The menu's controls, each pressable, none over another, inside the screen and clear of the banner, on
+// every screen shape.
+TEST(ScreenControlsTest, MenuControlsStandApartWithALargePlayButton) {
+  for (const auto& [width, height] : {std::pair{1080, 2340}, std::pair{1080, 1920}, std::pair{1536, 2048},
+                                      std::pair{540, 960}, std::pair{525, 700}, std::pair{225, 300}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    Log::SetStderrEnabled(false);
+    HeadlessApp app(TestAssetRoot());
+    Device& device = app.engine().device();
+    device.screenWidth = width;
+    device.screenHeight = height;
+    device.safeArea = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+    app.Start();
+    app.headless().Step();
+    const UIRect screen{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    const UIRect banner = AdOverlay::BannerRect(width, height);
+    std::vector<std::pair<std::string, UIRect>> controls;
+    for (const char* name : {"board_small", "board_large", "start", "sound", "music", "motion"}) {
+      const Ref<Button> control = screen_controls::Find(name);
+      ASSERT_TRUE(control) << name;
+      EXPECT_EQ(screen_controls::ReachOf(*control), screen_controls::Reach::Pressable) << name;
+      const std::optional<UIRect> rect = ui_layout::ScreenRect(control->gameObject(), width, height);
+      ASSERT_TRUE(rect) << name;
+      EXPECT_TRUE(Inside(*rect, screen)) << name << " leaves the screen";
+      EXPECT_FALSE(Overlap(*rect, banner)) << name << " lies under the banner";
+      for (const auto& [other, otherRect] : controls)
+        EXPECT_FALSE(Overlap(*rect, otherRect)) << name << " over " << other;
+      controls.emplace_back(name, *rect);
+    }
+    // Play is found at once: several times the switches' size, and wider than either board choice.
+    const UIRect play = controls[2].second;
+    for (std::size_t i = 3; i < controls.size(); ++i) {
+      EXPECT_GT(play.width * play.height, 4 * controls[i].second.width * controls[i].second.height)
+          << controls[i].first;
+    }
+    EXPECT_GT(play.width, controls[0].second.width);
+    Log::SetStderrEnabled(true);
+  }
+}
+
 }  // namespace

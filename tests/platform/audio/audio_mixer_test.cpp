@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <numbers>
+#include <span>
 #include <vector>
 
 namespace {
@@ -120,6 +121,47 @@ TEST(AudioMixerTest, VoicesEndLoopStopAndFollowTheirVolume) {
   EXPECT_EQ(mixer.voices(), AudioMixer::kMaxVoices);
   AudioMixer other(kRate);
   EXPECT_EQ(other.Play({}, 1, false), 0u);
+}
+
+// Music made as it is heard: the same tone as a clip, handed out in whatever blocks the mix asks for.
+class ToneStream : public AudioMixer::Stream {
+ public:
+  explicit ToneStream(const std::vector<std::int16_t>& tone) : tone_(tone) {}
+  void Render(std::span<std::int16_t> out) override {
+    for (std::int16_t& sample : out) sample = tone_[at_++ % tone_.size()];
+  }
+
+ private:
+  const std::vector<std::int16_t>& tone_;
+  std::size_t at_ = 0;
+};
+
+// The streamed music is one more voice of the same mix: at the headroom's share while nothing piles up,
+// under the ceiling with a pile-up of effects over it, and heard until it is stopped.
+TEST(AudioMixerTest, AStreamedVoiceIsMixedAndLimitedAsTheClipsAre) {
+  const std::vector<std::int16_t> tone = Tone(0.5, 220, 0.9);
+  const std::vector<std::int16_t> crash = Square(0.2, 40);
+  ToneStream stream(tone);
+  AudioMixer mixer(kRate);
+  const AudioMixer::Voice music = mixer.Play(stream, 0.5f);
+  ASSERT_NE(music, 0u);
+  const std::vector<std::int16_t> alone = Take(mixer, 3 * tone.size());
+  const std::size_t late = mixer.latency();
+  for (std::size_t i = 0; i + late < alone.size(); ++i) {
+    ASSERT_NEAR(alone[i + late], tone[i % tone.size()] * 0.5 * AudioMixer::kHeadroom, 1.0) << i;
+  }
+  EXPECT_TRUE(mixer.IsPlaying(music)) << "a stream has no end of its own";
+
+  mixer.SetVolume(music, 1);
+  for (int i = 0; i < 6; ++i) ASSERT_NE(mixer.Play(crash, 1, false), 0u);
+  const std::vector<std::int16_t> piled = Take(mixer, kRate / 2);
+  EXPECT_LT(Loudest(piled), 32767);
+  EXPECT_GT(Loudest(piled), 0.9 * AudioMixer::kCeiling * 32767);
+
+  mixer.Stop(music);
+  EXPECT_FALSE(mixer.IsPlaying(music));
+  const std::vector<std::int16_t> after = Take(mixer, 4096);
+  EXPECT_EQ(after.back(), 0);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -154,6 +156,66 @@ TEST(SoundBankTest, TextThatIsNotARecipeObjectGivesAnEmptyBank) {
     EXPECT_TRUE(bank.Names().empty()) << text;
     EXPECT_EQ(bank.Find("a"), nullptr) << text;
     EXPECT_TRUE(log.Contains("not a JSON object")) << text;
+  }
+}
+
+// Two sections of music and the order that plays them: the section named twice is synthesized once.
+constexpr const char* kMusic = R"({
+  "tune": {"sections": ["low", "high", "low"]},
+  "low": {"voices": [{"wave": "triangle", "release": 0.05, "notes": [{"pitch": "A3", "seconds": 0.3}]},
+                     {"wave": "noise", "notes": [{"rest": 0.1}, {"pitch": 5000, "seconds": 0.1}]}]},
+  "high": {"gain": 0.5, "voices": [{"wave": "square", "notes": [{"pitch": "E5", "seconds": 0.2, "to": "A5"}]}]},
+  "same_low": {"voices": [{"wave": "triangle", "release": 0.05, "notes": [{"pitch": "A3", "seconds": 0.3}]},
+                          {"wave": "noise", "notes": [{"rest": 0.1}, {"pitch": 5000, "seconds": 0.1}]}]},
+  "same_high": {"gain": 0.5, "voices": [{"wave": "square", "notes": [{"pitch": "E5", "seconds": 0.2, "to": "A5"}]}]}
+})";
+
+// Music is heard as its sections would sound made whole, one after another and round again, whatever the
+// size of the blocks it is asked for in; its sections are kept as recipes, not as clips.
+TEST(SoundBankTest, MusicStreamsItsSectionsInOrderAndRoundAgain) {
+  const SoundBank bank = SoundBank::FromRecipes(kMusic);
+  EXPECT_TRUE(bank.HasMusic("tune"));
+  EXPECT_EQ(bank.MusicNames(), std::vector<std::string>{"tune"});
+  EXPECT_EQ(bank.Find("low"), nullptr);
+  EXPECT_EQ(bank.Find("tune"), nullptr);
+  std::vector<std::int16_t> expected;
+  for (const char* section : {"same_low", "same_high", "same_low", "same_low"}) {
+    const std::vector<std::int16_t>& samples = Samples(bank, section);
+    expected.insert(expected.end(), samples.begin(), samples.end());
+  }
+  for (const std::size_t block : {std::size_t{1}, std::size_t{333}, std::size_t{4096}, expected.size()}) {
+    SCOPED_TRACE(block);
+    const std::unique_ptr<MusicStream> stream = bank.OpenMusic("tune");
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(stream->RoundLength(), 3 * kRate / 10 + kRate / 5 + 3 * kRate / 10);
+    std::vector<std::int16_t> heard(expected.size());
+    for (std::size_t at = 0; at < heard.size(); at += block) {
+      stream->Render(heard.data() + at, std::min(block, heard.size() - at));
+    }
+    EXPECT_EQ(heard, expected);
+  }
+}
+
+TEST(SoundBankTest, MusicWithAMissingOrMalformedSectionIsLeftOut) {
+  struct Case {
+    const char* music;
+    const char* why;
+  };
+  const Case cases[] = {
+      {R"({"sections": ["note", "nothing"]})", "'nothing' has no recipe"},
+      {R"({"sections": []})", "no sections"},
+      {R"({"sections": ["note", 3]})", "not a recipe's name"},
+      {R"({"sections": ["note"], "gain": 2})", "unknown key 'gain'"},
+  };
+  for (const Case& c : cases) {
+    CapturedLog log;
+    const SoundBank bank =
+        SoundBank::FromRecipes(std::string(R"({"music":)") + c.music +
+                               R"(,"note":{"voices":[{"wave":"sine","notes":[{"pitch":440,"seconds":0.1}]}]}})");
+    EXPECT_FALSE(bank.HasMusic("music")) << c.music;
+    EXPECT_EQ(bank.OpenMusic("music"), nullptr) << c.music;
+    EXPECT_TRUE(log.Contains("'music' is left out")) << c.music;
+    EXPECT_TRUE(log.Contains(c.why)) << c.music << ": " << ::testing::PrintToString(log.Texts());
   }
 }
 

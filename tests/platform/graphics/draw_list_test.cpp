@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "platform/device/device.h"
 #include "platform/graphics/camera.h"
+#include "platform/graphics/particle_effect.h"
 #include "platform/graphics/sprite_renderer.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/canvas_group.h"
@@ -79,6 +84,47 @@ TEST_F(DrawListTest, SpritesStandWhereTheCameraSeesThemWithScaleFlipAndRotation)
   EXPECT_FLOAT_EQ(items[0].pixelsPerUnit.y, 48);
   EXPECT_FLOAT_EQ(items[0].angle, 30);
   EXPECT_EQ(items[0].color, (Color{1, 0.5f, 0.25f, 0.5f}));
+}
+
+// A burst from a point rings its place; a burst from a line spreads its particles along the line and
+// flies them out from there, as far and as large as the effect says.
+TEST_F(DrawListTest, ParticlesBurstFromAPointOrAlongALine) {
+  SceneObject object = SceneObject::Create("burst");
+  Ref<ParticleEffect> burst = object.AddComponent<ParticleEffect>();
+  burst->duration = 1;
+  burst->Play();
+  headless.Step(30);
+  const auto Particles = [&] {
+    std::vector<DrawItem> particles;
+    for (const DrawItem& item : List()) {
+      if (item.kind == DrawItem::Kind::Particle) particles.push_back(item);
+    }
+    return particles;
+  };
+  const float progress = burst->time();
+  std::vector<DrawItem> ring = Particles();
+  ASSERT_EQ(ring.size(), 8u);
+  for (const DrawItem& particle : ring) {
+    EXPECT_NEAR(std::hypot(particle.centre.x - 270, particle.centre.y - 480), 96 * 0.8f * progress, 0.01f);
+    EXPECT_FLOAT_EQ(particle.pixelsPerUnit.x, 96 * 0.15f);
+  }
+
+  burst->particles = 24;
+  burst->reach = 0.5f;
+  burst->particleSize = 0.3f;
+  burst->lineLength = 8;
+  const std::vector<DrawItem> line = Particles();
+  ASSERT_EQ(line.size(), 24u);
+  float left = 1e9f;
+  float right = -1e9f;
+  for (const DrawItem& particle : line) {
+    left = std::min(left, particle.centre.x);
+    right = std::max(right, particle.centre.x);
+    EXPECT_LE(std::fabs(particle.centre.y - 480), 96 * 0.5f * progress + 0.01f);
+    EXPECT_FLOAT_EQ(particle.pixelsPerUnit.x, 96 * 0.3f);
+  }
+  EXPECT_GT(right - left, 96 * 7.0f) << "spread along the line's eight units";
+  EXPECT_LT(right - left, 96 * (8 + 2 * 0.5f * progress));
 }
 
 TEST_F(DrawListTest, InterfaceRectanglesFollowAnchorsAndPivotsInScreenPixels) {

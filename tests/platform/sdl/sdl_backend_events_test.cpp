@@ -5,15 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/real_time_clock.h"
 #include "platform/input/input_state.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_component.h"
 #include "platform/scene/scene_object.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_overlay.h"
-#include "tests/kit/scoped_env.h"
-#include "tests/kit/test_services.h"
+#include "tests/platform/sdl/dummy_window.h"
 
 namespace {
 
@@ -75,12 +73,6 @@ class SdlBackendEventsTest : public ::testing::Test {
  protected:
   SdlBackendEventsTest() {
     heard = &calls;
-    options.width = 64;
-    options.height = 64;
-    options.fixedClock = &clock;
-    std::string error;
-    backend = SdlBackend::Open(options, error);
-    why = error;
     if (backend) backend->SetOverlay(&overlay);
     SceneObject::Create("app").AddComponent<LifecycleRecorder>();
   }
@@ -94,13 +86,9 @@ class SdlBackendEventsTest : public ::testing::Test {
     engine.input().BeginFrame();
   }
 
-  // The dummy driver needs no display and loads no GL library (whose memory outlives the test).
-  ScopedEnv driver{"SDL_VIDEODRIVER", "dummy"};
-  ManualRealTimeClock clock;
-  SdlBackend::Options options;
-  std::unique_ptr<SdlBackend> backend;
-  std::string why;
-  Engine engine{std::make_unique<ManualRealTimeClock>(), TestServices()};
+  DummyWindow window;
+  std::unique_ptr<SdlBackend>& backend = window.backend;
+  Engine& engine = window.engine;
   FakeOverlay overlay;
   std::vector<std::string> calls;
 };
@@ -108,7 +96,7 @@ class SdlBackendEventsTest : public ::testing::Test {
 // The overlay is asked first about every press, release and back key; what it takes never reaches the
 // game, what it leaves does.
 TEST_F(SdlBackendEventsTest, TheOverlayIsAskedFirstAboutPressesReleasesAndTheBackKey) {
-  if (!backend) GTEST_SKIP() << "no window without a display here: " << why;
+  if (!backend) GTEST_SKIP() << "no window without a display here: " << window.error;
   Poll();
   for (const bool takes : {true, false}) {
     overlay.takes = takes;
@@ -128,7 +116,7 @@ TEST_F(SdlBackendEventsTest, TheOverlayIsAskedFirstAboutPressesReleasesAndTheBac
 
 // Clicking another window only takes the focus away; minimising sends the app to the background.
 TEST_F(SdlBackendEventsTest, WindowEventsReachTheAppsLifecycle) {
-  if (!backend) GTEST_SKIP() << "no window without a display here: " << why;
+  if (!backend) GTEST_SKIP() << "no window without a display here: " << window.error;
   Poll();
   calls.clear();
   PushWindow(SDL_WINDOWEVENT_FOCUS_LOST);

@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/real_time_clock.h"
 #include "platform/graphics/draw_list.h"
 #include "platform/input/input_state.h"
 #include "platform/scene/engine.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_overlay.h"
-#include "tests/kit/scoped_env.h"
-#include "tests/kit/test_services.h"
+#include "tests/platform/sdl/dummy_window.h"
 
 namespace {
 
@@ -36,16 +34,10 @@ class Page final : public SdlOverlay {
 // The keys as the window hears them: F11 switches full screen, Escape leaves it and only then reaches the
 // game as its back key, a held key's repeats do nothing more, and an ad page keeps the key from the game.
 TEST(SdlBackendKeysTest, FullScreenKeysAndTheBackKey) {
-  ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
-  ManualRealTimeClock clock;
-  SdlBackend::Options options;
-  options.width = 64;
-  options.height = 64;
-  options.fixedClock = &clock;
-  std::string error;
-  std::unique_ptr<SdlBackend> backend = SdlBackend::Open(options, error);
-  if (!backend) GTEST_SKIP() << "no window without a display here: " << error;
-  Engine engine(std::make_unique<ManualRealTimeClock>(), TestServices());
+  DummyWindow window;
+  if (!window.backend) GTEST_SKIP() << "no window without a display here: " << window.error;
+  SdlBackend* backend = window.backend.get();
+  Engine& engine = window.engine;
   Page page;
   backend->SetOverlay(&page);
 

@@ -4,12 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/real_time_clock.h"
 #include "platform/input/input_state.h"
 #include "platform/scene/engine.h"
 #include "platform/sdl/sdl_backend.h"
-#include "tests/kit/scoped_env.h"
-#include "tests/kit/test_services.h"
+#include "tests/platform/sdl/dummy_window.h"
 
 namespace {
 
@@ -26,17 +24,10 @@ void PushFinger(Uint32 type, SDL_FingerID finger) {
 // A finger lifted during a frame still counts in it, as on a phone: a release made while a second finger
 // touched comes with two touches, so the guards against a second finger see it.
 TEST(SdlBackendTouchTest, FingersLiftedDuringAFrameStillCountInIt) {
-  // The dummy driver needs no display and loads no GL library (whose memory outlives the test).
-  ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
-  ManualRealTimeClock clock;
-  SdlBackend::Options options;
-  options.width = 64;
-  options.height = 64;
-  options.fixedClock = &clock;
-  std::string error;
-  std::unique_ptr<SdlBackend> backend = SdlBackend::Open(options, error);
-  if (!backend) GTEST_SKIP() << "no window without a display here: " << error;
-  Engine engine(std::make_unique<ManualRealTimeClock>(), TestServices());
+  DummyWindow window;
+  if (!window.backend) GTEST_SKIP() << "no window without a display here: " << window.error;
+  SdlBackend* backend = window.backend.get();
+  Engine& engine = window.engine;
 
   struct Frame {
     const char* what;

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The synthesizer behind the sound bank: recipes of voices, each a row of notes under an envelope, mixed
+// and held to full scale. A clip is made whole at start-up; music is made as it is heard, a block of
+// samples at a time, with the same samples either way.
+namespace synth {
+
+constexpr int kSampleRate = 44100;
+
+enum class Wave { Sine, Triangle, Square, Saw, Noise };
+
+struct Note {
+  double seconds = 0;
+  double pitch = 0;
+  double to = 0;
+  double gain = 1;
+  bool rest = false;
+};
+
+struct Voice {
+  Wave wave = Wave::Sine;
+  double attack = 0.005;
+  double decay = 0;
+  double sustain = 1;
+  double release = 0.02;
+  double gain = 1;
+  std::vector<Note> notes;
+};
+
+struct Recipe {
+  double gain = 1;
+  std::vector<Voice> voices;
+};
+
+std::size_t SampleCount(double seconds);
+// Samples of the recipe: those of its longest voice.
+std::size_t Length(const Recipe& recipe);
+
+// One voice played from its start: each call adds its next samples.
+class VoicePlayer {
+ public:
+  VoicePlayer(const Voice& voice, double gain);
+  // Adds the next `count` samples into `mix`; past the voice's end it adds nothing.
+  void Add(double* mix, std::size_t count);
+
+ private:
+  // Moves to the note at `note_`, whose first sample comes next.
+  void BeginNote();
+
+  const Voice* voice_;
+  double gain_;
+  std::uint32_t noise_ = 0x5eed1234u;
+  double held_ = 0;
+  double phase_ = 0;
+  std::size_t note_ = 0;
+  std::size_t at_ = 0;
+  std::size_t length_ = 0;
+  double frequency_ = 0;
+  double step_ = 1;
+  double level_ = 0;
+};
+
+// A mix of -1..1 as 16-bit samples, held to full scale.
+std::int16_t ToSample(double mixed);
+
+// The whole clip of a recipe.
+std::vector<std::int16_t> Synthesize(const Recipe& recipe);
+
+}  // namespace synth
