@@ -18,6 +18,9 @@ std::map<std::string, PagePrefRule> PagePrefRules() {
       {"Tutorial", PagePrefRule::Number(Kind::Int, 0, 1, Merge::Highest)},
       {"IsSoundSave", onOff},
       {"IsMusicSave", onOff},
+      {"ReducedMotion", PagePrefRule::Number(Kind::Int, 0, 1)},
+      // 0 for the small board, 1 for the large one.
+      {"ChosenBoard", PagePrefRule::Number(Kind::Int, 0, 1)},
       {"ONE_BLOCK_DESTROY", charges},
       {"ONE_ROW_DESTROY", charges},
       {"CUSTOM_MOVE_BLOCK", charges},
