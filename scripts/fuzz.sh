@@ -11,7 +11,7 @@ bash scripts/install-deps.sh fuzz
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer -g"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHIFTSTACK_FUZZ=ON \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
-targets="sim_script csv saved_record settings"
+targets="sim_script csv saved_record settings art sound_recipes page_prefs"
 for target in $targets; do cmake --build build-fuzz -j"$(nproc)" --target "fuzz_$target"; done
 
 for target in $targets; do

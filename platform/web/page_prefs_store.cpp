@@ -1,5 +1,8 @@
 #include "platform/web/page_prefs_store.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
@@ -13,6 +16,21 @@ Json ValueJson(const std::variant<int, float, std::string>& value) {
   if (const int* v = std::get_if<int>(&value)) return Json{{"int", *v}};
   if (const float* v = std::get_if<float>(&value)) return Json{{"float", *v}};
   return Json{{"string", std::get<std::string>(value)}};
+}
+
+// A stored number out of its type's range was not written by this store: it is left out, as an entry of
+// an unknown type is, rather than read as another number.
+bool FitsInt(const Json& value) {
+  if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= std::numeric_limits<int>::max();
+  if (!value.is_number_integer()) return false;
+  const std::int64_t number = value.get<std::int64_t>();
+  return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
+}
+
+bool FitsFloat(const Json& value) {
+  if (!value.is_number()) return false;
+  const double number = value.get<double>();
+  return std::isfinite(number) && std::fabs(number) <= std::numeric_limits<float>::max();
 }
 
 }  // namespace
@@ -36,9 +54,9 @@ void PagePrefsStore::Load() {
   for (const auto& [key, entry] : stored.items()) {
     if (!entry.is_object() || entry.size() != 1) continue;
     // What is read at start is already stored: the base's setters, which mark nothing to write.
-    if (entry.contains("int") && entry["int"].is_number_integer()) {
+    if (entry.contains("int") && FitsInt(entry["int"])) {
       MemoryPrefsStore::SetInt(key, entry["int"].get<int>());
-    } else if (entry.contains("float") && entry["float"].is_number()) {
+    } else if (entry.contains("float") && FitsFloat(entry["float"])) {
       MemoryPrefsStore::SetFloat(key, entry["float"].get<float>());
     } else if (entry.contains("string") && entry["string"].is_string()) {
       MemoryPrefsStore::SetString(key, entry["string"].get<std::string>());

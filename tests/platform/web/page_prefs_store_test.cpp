@@ -131,4 +131,28 @@ TEST_F(PagePrefsStoreTest, UnreadableStoredTextStartsFromNone) {
   }
 }
 
+// A number the store could not have written (out of its type's range) is left out, not wrapped or made
+// infinite, and what is written back reads back the same.
+TEST_F(PagePrefsStoreTest, StoredNumbersOutOfTheirTypesRangeAreLeftOut) {
+  state->items[PagePrefsStore::kItem] =
+      R"({"big":{"int":2147483648},"small":{"int":-2147483649},"huge":{"int":18446744073709551615},)"
+      R"("far":{"float":1e300},"near":{"float":-1e39},"max":{"int":2147483647},"min":{"int":-2147483648},)"
+      R"("wide":{"float":3.4e38}})";
+  auto prefs = Open();
+  for (const char* key : {"big", "small", "huge", "far", "near"}) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(prefs->HasKey(key));
+  }
+  EXPECT_EQ(prefs->GetInt("max"), 2147483647);
+  EXPECT_EQ(prefs->GetInt("min"), -2147483648);
+  EXPECT_EQ(prefs->GetFloat("wide"), 3.4e38f);
+  prefs->SetInt("changed", 1);
+  prefs->Flush();
+  const std::string written = state->items[PagePrefsStore::kItem];
+  auto reloaded = Open();
+  reloaded->SetInt("changed", 1);
+  reloaded->Flush();
+  EXPECT_EQ(state->items[PagePrefsStore::kItem], written);
+}
+
 }  // namespace
