@@ -129,41 +129,56 @@ std::optional<AutoplayOptions> AutoplayOptions::Parse(const std::vector<std::str
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i];
+    if (name.rfind("--", 0) != 0) {
+      problem = "unexpected argument '" + name + "'";
+      return std::nullopt;
+    }
     if (i + 1 >= args.size()) {
-      problem = name.rfind("--", 0) == 0 ? name + " needs a value" : "unknown argument '" + name + "'";
+      problem = name + " needs a value";
       return std::nullopt;
     }
     const std::string& value = args[++i];
     long long n = 0;
     bool good = true;
+    // What the option takes, said when the value is not that.
+    const char* needs = "";
     if (name == "--games") {
       good = number(value, 1, 1000000, n);
+      needs = "a whole number from 1 to 1000000";
       options.games = static_cast<int>(n);
     } else if (name == "--board") {
       good = value == "small" || value == "large";
+      needs = "small or large";
       options.boards = {value == "large"};
     } else if (name == "--seed") {
       good = number(value, 0, 4294967295LL, n);
+      needs = "a whole number from 0 to 4294967295";
       options.seed = static_cast<std::uint32_t>(n);
     } else if (name == "--policy") {
       auto policy = AutoplayPolicyNamed(value);
       good = policy.has_value();
+      needs = "random, greedy or lookahead";
       if (policy) options.policies = {*policy};
     } else if (name == "--boosters") {
       good = onOff(value, options.boosters);
+      needs = "on or off";
     } else if (name == "--second-chance") {
       good = onOff(value, options.secondChance);
+      needs = "on or off";
     } else if (name == "--jobs") {
       good = number(value, 1, 256, n);
+      needs = "a whole number from 1 to 256";
       options.jobs = static_cast<int>(n);
     } else if (name == "--report") {
+      good = !value.empty();
+      needs = "a folder";
       options.report = value;
     } else {
       problem = "unknown option '" + name + "'";
       return std::nullopt;
     }
     if (!good) {
-      problem = "bad value '" + value + "' for " + name;
+      problem = name + " needs " + needs + ", not '" + value + "'";
       return std::nullopt;
     }
   }
