@@ -15,6 +15,7 @@
 #include "app/desktop_app.h"
 #include "app/play_options.h"
 #endif
+#include "app/runner/script_file.h"
 #include "app/runner/sim_options.h"
 #include "app/runner/sim_runner.h"
 
@@ -51,6 +52,10 @@ int RunSim(const std::vector<std::string>& args, const std::filesystem::path& as
 #endif
   std::ifstream file;
   if (options->scriptFile) {
+    if (const std::optional<std::string> refused = ScriptFileProblem(*options->scriptFile)) {
+      std::fprintf(stderr, "shiftstack sim: %s\n", refused->c_str());
+      return 2;
+    }
     file.open(*options->scriptFile);
     if (!file) {
       std::fprintf(stderr, "shiftstack sim: cannot read the script '%s'\n", options->scriptFile->c_str());

@@ -127,6 +127,33 @@ TEST(SimRunnerTest, BadOptionsAreRefusedSayingWhatIsWrong) {
   EXPECT_EQ(*SimOptions::ParseDate("1970-01-02T00:00:01"), 86401);
 }
 
+// A line's length is capped, so a script of one endless line (a device, a stream without line ends)
+// is refused rather than read into memory.
+TEST(SimRunnerTest, ALineLongerThanTheCapIsAnErrorAndNeverReadWhole) {
+  const std::string longest = "#" + std::string(65535, 'x');
+  RunResult result = RunScript(longest + "\ndump\n");
+  EXPECT_EQ(result.status, 0) << result.output.substr(0, 200);
+  result = RunScript("dump\n#" + std::string(65536, 'x') + "\ndump\n");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(LastLine(result.output), R"(error {"line":2,"text":"the line is longer than 65536 bytes"})");
+
+  // As /dev/zero reads: NUL bytes without end.
+  struct Zeros : std::streambuf {
+    int_type underflow() override {
+      setg(zeros, zeros, zeros + sizeof zeros);
+      return 0;
+    }
+    char zeros[4096] = {};
+  } zeros;
+  std::istream endless(&zeros);
+  SimOptions options;
+  options.assetRoot = TestAssetRoot();
+  std::ostringstream out;
+  SimRunner runner(options, out);
+  EXPECT_EQ(runner.Run(endless), 2);
+  EXPECT_EQ(out.str(), "error {\"line\":1,\"text\":\"the line is longer than 65536 bytes\"}\n");
+}
+
 TEST(SimRunnerTest, LayoutReplacesTheBoardRowsAndDumpReadsThemBack) {
   RunResult result = RunScript(
       "pref Tutorial int 1\nclick board_small\nclick start\nsettle\n"
