@@ -28,7 +28,8 @@ void BM_PowerCuts(benchmark::State& state) {
   PowerCutFigures figures;
   for (auto _ : state) {
     TempDir dir;
-    figures = RunPowerCuts(dir.path() / "prefs.db", static_cast<int>(state.range(1)), 2026, mode);
+    figures = RunPowerCuts(dir.path() / "prefs.db", static_cast<int>(state.range(1)),
+                           2026 + static_cast<unsigned>(state.range(0)), mode);
   }
   state.counters["cuts"] = figures.cuts;
   state.counters["cuts_midway"] = figures.cutsMidway;

@@ -8,16 +8,21 @@ namespace {
 // kill -9 keeps what reached the page cache; a power cut keeps only what was synced. The bench runs
 // thousands of cuts of each kind; a few hundred here keep every run honest.
 TEST(PowerLossDurability, NoCutLosesAnAcknowledgedChangeOrDamagesTheFile) {
-  const std::pair<PowerLossVfs::Mode, const char*> modes[] = {
-      {PowerLossVfs::Mode::DiscardUnsynced, "unsynced writes lost"},
-      {PowerLossVfs::Mode::TearLastSector, "the last write torn"},
+  struct Mode {
+    PowerLossVfs::Mode mode;
+    unsigned seed;
+    const char* name;
   };
-  for (const auto& [mode, name] : modes) {
-    SCOPED_TRACE(name);
+  const Mode modes[] = {
+      {PowerLossVfs::Mode::DiscardUnsynced, 41, "unsynced writes lost"},
+      {PowerLossVfs::Mode::TearLastSector, 42, "the last write torn"},
+  };
+  for (const Mode& mode : modes) {
+    SCOPED_TRACE(mode.name);
     TempDir dir;
-    const PowerCutFigures figures = RunPowerCuts(dir.path() / "prefs.db", 150, 41, mode);
+    const PowerCutFigures figures = RunPowerCuts(dir.path() / "prefs.db", 150, mode.seed, mode.mode);
     EXPECT_EQ(figures.cuts, 150);
-    EXPECT_GT(figures.cutsMidway, 100) << "most cuts come while the store is at work";
+    EXPECT_GT(figures.cutsMidway, 75) << "most cuts come while the store is at work";
     EXPECT_GT(figures.acknowledgedWrites, 500);
     EXPECT_EQ(figures.integrityFailures, 0);
     EXPECT_EQ(figures.refusedFiles, 0);

@@ -28,8 +28,8 @@ using Expectations = std::map<std::string, std::optional<Expected>>;
 constexpr int kKeys = 40;
 constexpr int kSessions = 3;
 constexpr int kChangesPerSession = 6;
-// More file operations than a cycle's sessions take, so some cuts come at the very end.
-constexpr long long kMostOperationsBeforeTheCut = 110;
+// A cycle's sessions take 100 to 250 file operations: cuts fall anywhere in them, some after the last.
+constexpr long long kMostOperationsBeforeTheCut = 200;
 
 // A text of its own for every change; now and then longer than a page, so one change spans several
 // pages of the log.
