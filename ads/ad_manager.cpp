@@ -44,6 +44,8 @@ constexpr std::chrono::seconds kRewardWait{1};
 constexpr double kOfferwallAfterAdSeconds = 5;
 
 bool classUsed = false;
+// The app went to the background and has not had focus since: the next focus is a return to the foreground.
+bool wentToBackground = false;
 
 // A format whose load failed is tried again on the minute tick, after 1, 2, 4 … minutes (at most
 // kLongestRetryMinutes) while it has no ad to show; an ad that loads starts the count over.
@@ -86,6 +88,7 @@ void ResetClass() {
   AdManager::_interstitialChance = 0;
   AdManager::_currentSetting.reset();
   classUsed = false;
+  wentToBackground = false;
   interstitialRetry = rewardedRetry = offerwallRetry = LoadRetry{};
 }
 
@@ -517,10 +520,17 @@ void AdManager::ShowOfferwall(const std::string& scene, int protectiontValue) {
   if (AllowedRequest(kOfferwall, scene, protectiontValue)) ShowOrLoad(kOfferwall, scene);
 }
 
+// Focus also comes back after a dialog or another window had it (a desktop window clicked away from and
+// back to): only a return from the background is the return to the foreground the offerwall waits for.
 void AdManager::OnApplicationFocus(bool hasFocus) {
-  if (!hasFocus) return;
+  if (!hasFocus || !wentToBackground || Application::isPaused()) return;
+  wentToBackground = false;
   std::shared_ptr<AdSettingItem> item = currentSetting();
   if (item && item->enableOfferwall) StartRoutine(OfferwallChance());
+}
+
+void AdManager::OnApplicationPause(bool paused) {
+  if (paused) wentToBackground = true;
 }
 
 FrameRoutine AdManager::OfferwallChance() {

@@ -16,7 +16,7 @@ namespace Velmora {
 
 // The ad policy module: decides whether an ad may be shown, drives the network binding (load, ready, show),
 // reacts to the network's notifications, reports revenue, keeps the banner up and offers an offerwall ad when
-// the app comes back to the foreground. All state is static: one ad manager per app. Game code uses only
+// the app comes back from the background. All state is static: one ad manager per app. Game code uses only
 // IsRewardedVideoReady, IsInterstitialReady, ShowRewardedVideo and ShowInterstitial; none of them fails to
 // its caller.
 class AdManager : public ManagerModuleT<AdManager> {
@@ -95,6 +95,7 @@ class AdManager : public ManagerModuleT<AdManager> {
   FrameRoutine ProcessWorking() override;
   FrameRoutine ProcessDelayUpdate() override;
   void OnApplicationFocus(bool hasFocus) override;
+  void OnApplicationPause(bool paused) override;
 
  private:
   FrameRoutine OfferwallChance();

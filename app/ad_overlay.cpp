@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/core/real_time_clock.h"
 #include "platform/device/device.h"
@@ -70,31 +71,53 @@ AdOverlay::~AdOverlay() {
   if (shared_->page) shared_->page->finish(false);
 }
 
-bool AdOverlay::Covers() const { return shared_->page.has_value(); }
-
 std::optional<AdOverlay::ShownPage> AdOverlay::Shown() const {
   if (!shared_->page) return std::nullopt;
   return ShownPage{FormatTitle(shared_->page->format), clock_.Now() >= shared_->page->endsAt};
 }
 
+UIRect AdOverlay::BannerRect(int screenWidth, int screenHeight) {
+  return {0, 0, static_cast<float>(screenWidth), 50 * Unit(screenWidth, screenHeight)};
+}
+
 UIRect AdOverlay::CloseButton(int screenWidth, int screenHeight) {
   const float unit = Unit(screenWidth, screenHeight);
   const float side = 44 * unit;
-  return {static_cast<float>(screenWidth) - side - 12 * unit, static_cast<float>(screenHeight) - side - 12 * unit, side,
+  return {(static_cast<float>(screenWidth) - side) / 2, static_cast<float>(screenHeight) - side - 12 * unit, side,
           side};
 }
 
-void AdOverlay::Press(Vec2 screen) {
-  if (!shared_->page) return;
-  const UIRect close = CloseButton(lastWidth_, lastHeight_);
-  if (screen.x < close.x || screen.y < close.y || screen.x > close.x + close.width ||
-      screen.y > close.y + close.height) {
-    return;
+bool AdOverlay::TakePress(Vec2 screen) {
+  if (!shared_->page) {
+    // The second click of a double-click on the close button is meant for the page, not the game.
+    holding_ = JustClosed();
+    return holding_;
   }
+  holding_ = true;
+  const UIRect close = CloseButton(lastWidth_, lastHeight_);
+  if (screen.x >= close.x && screen.y >= close.y && screen.x <= close.x + close.width &&
+      screen.y <= close.y + close.height) {
+    Close();
+  }
+  return true;
+}
+
+bool AdOverlay::TakeRelease(Vec2 /*screen*/) { return std::exchange(holding_, false); }
+
+bool AdOverlay::TakeBack() {
+  if (!shared_->page) return JustClosed();
+  Close();
+  return true;
+}
+
+void AdOverlay::Close() {
   Page page = std::move(*shared_->page);
   shared_->page.reset();
+  closedAt_ = clock_.Now();
   page.finish(clock_.Now() >= page.endsAt);
 }
+
+bool AdOverlay::JustClosed() const { return closedAt_ && clock_.Now() - *closedAt_ < kDoubleClickSeconds; }
 
 void AdOverlay::AddItems(std::vector<DrawItem>& items, const Device& device) {
   lastWidth_ = device.screenWidth;
@@ -103,9 +126,9 @@ void AdOverlay::AddItems(std::vector<DrawItem>& items, const Device& device) {
   const float height = static_cast<float>(device.screenHeight);
   const float unit = Unit(device.screenWidth, device.screenHeight);
   if (ads_.IsBannerVisible()) {
-    const float strip = 50 * unit;
-    items.push_back(Box({0, 0, width, strip}, kButton));
-    items.push_back(Text({0, 0, width, strip}, "Test ad: banner", 16 * unit, kWhite));
+    const UIRect banner = BannerRect(device.screenWidth, device.screenHeight);
+    items.push_back(Box(banner, kButton));
+    items.push_back(Text(banner, "Test ad: banner", 16 * unit, kWhite));
   }
   if (!shared_->page) return;
   const Page& page = *shared_->page;

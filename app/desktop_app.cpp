@@ -1,5 +1,7 @@
 #include "app/desktop_app.h"
 
+#include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <fstream>
 #include <iostream>
@@ -12,6 +14,7 @@
 #include "app/runner/script_file.h"
 #include "app/runner/sim_runner.h"
 #include "game/game_save.h"
+#include "game/game_seeds.h"
 #include "platform/core/log.h"
 #include "platform/core/random_source.h"
 #include "platform/device/asset_store.h"
@@ -37,6 +40,13 @@ std::int64_t LocalNowSeconds() {
   std::tm local{};
   localtime_r(&now, &local);
   return static_cast<std::int64_t>(now) + local.tm_gmtoff;
+}
+
+// Differs from launch to launch, so each plays other games; the log names the seed of every game.
+std::uint32_t ClockSeed() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const auto micros = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+  return static_cast<std::uint32_t>(micros ^ (micros >> 32));
 }
 
 }  // namespace
@@ -96,6 +106,7 @@ void DesktopApp::StartRealTime(std::unique_ptr<RealTimeClock> clock) {
   };
   engineServices.device->localStartSeconds = LocalNowSeconds();
   engineServices.device->urlOpener = [](const std::string& url) { OpenUrlOnDesktop(url); };
+  engineServices.device->backKeyQuitsApp = true;
   engine_ = std::make_unique<Engine>(std::move(clock), std::move(engineServices));
   SimulatedServicesOptions sdks;
   sdks.delivery = SimDelivery::Threaded;
@@ -105,7 +116,9 @@ void DesktopApp::StartRealTime(std::unique_ptr<RealTimeClock> clock) {
   services_->ads().SetShowDuration(5);
   adOverlay_ = std::make_unique<AdOverlay>(services_->ads(), engine.clock());
   backend_->SetOverlay(adOverlay_.get());
-  RandomSource::SeedGlobal(options_.seed);
+  const std::uint32_t seed = options_.seed.value_or(ClockSeed());
+  RandomSource::SeedGlobal(seed);
+  GameSeeds::Start(seed);
   backend_->ApplyScreen(engine.device());
   driver_ = std::make_unique<FrameDriver>(engine, *backend_);
   engine.AddLoadHook([] { Velmora::AppManager::Initialize(); });
@@ -133,7 +146,8 @@ int DesktopApp::Run() {
 
 int DesktopApp::RunScript() {
   SimOptions sim;
-  sim.seed = options_.seed;
+  // A script plays as `shiftstack sim` does, with its seed when none is given.
+  if (options_.seed) sim.seed = *options_.seed;
   sim.prefsFile = options_.prefsFile;
   sim.localStartSeconds = *SimOptions::ParseDate(SimOptions::kDefaultDate);
   sim.scriptFile = options_.scriptFile;

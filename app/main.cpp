@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,18 +22,52 @@
 
 namespace {
 
-void PrintUsage() {
-  std::fprintf(
-      stderr,
-      "usage: shiftstack sim [--seed N] [--prefs FILE] [--date YYYY-MM-DDTHH:MM:SS] [--script FILE] "
-      "[--trace]\n"
-      "  plays a script of commands on the game, headless, and prints what happens\n"
-      "usage: shiftstack autoplay --games N [--board small|large] [--seed S] [--policy random|greedy|lookahead]\n"
-      "       [--boosters on|off] [--second-chance on|off] [--jobs J] [--report DIR]\n"
-      "  plays whole games with a bot, headless, and prints the figures\n"
-      "usage: shiftstack play [--board small|large] [--seed N] [--prefs FILE] [--size WxH] [--fullscreen]\n"
-      "                       [--script FILE] [--screenshot FILE --after S]\n"
-      "  plays the game in a window\n");
+// Each command's usage: printed on standard output when asked for with --help or -h, on standard error
+// with a command line it cannot run.
+constexpr const char* kSimUsage =
+    "usage: shiftstack sim [--seed N] [--prefs FILE] [--date YYYY-MM-DDTHH:MM:SS] [--script FILE] [--trace]\n"
+    "  plays a script of commands on the game, headless, and prints what happens\n"
+    "  --seed N        the random draws' seed, 0 to 4294967295 (1)\n"
+    "  --prefs FILE    preferences kept in this SQLite file (in memory without it)\n"
+    "  --date D        the local time at start-up (2026-01-01T09:00:00)\n"
+    "  --script FILE   the script (standard input without it)\n"
+    "  --trace         prints the sounds and the log lines too\n";
+constexpr const char* kAutoplayUsage =
+    "usage: shiftstack autoplay --games N [--board small|large] [--seed S] [--policy random|greedy|lookahead]\n"
+    "       [--boosters on|off] [--second-chance on|off] [--jobs J] [--report DIR]\n"
+    "  plays whole games with a bot, headless, and prints the figures\n"
+    "  --games N              games of each board and policy (10)\n"
+    "  --board small|large    one board (both without it)\n"
+    "  --seed S               game i is played with seed S + i (1)\n"
+    "  --policy NAME          one policy (all three without it)\n"
+    "  --boosters on|off      whether the bot uses the boosters (off)\n"
+    "  --second-chance on|off whether it takes the second chance (off)\n"
+    "  --jobs J               processes playing side by side (1)\n"
+    "  --report DIR           writes the report and its plots there\n";
+constexpr const char* kPlayUsage =
+    "usage: shiftstack play [--board small|large] [--seed N] [--prefs FILE] [--size WxH] [--fullscreen]\n"
+    "                       [--script FILE] [--screenshot FILE --after S]\n"
+    "  plays the game in a window\n"
+    "  --board small|large   the board chosen on the menu\n"
+    "  --seed N              the first game's seed, 0 to 4294967295 (drawn from the clock without it)\n"
+    "  --prefs FILE          preferences kept in this SQLite file (~/.local/share/shiftstack/prefs.db)\n"
+    "  --size WxH            the window's size (540x960)\n"
+    "  --fullscreen          opens full screen (F11 switches, Escape leaves it)\n"
+    "  --script FILE         plays a runner script in the window, as shiftstack sim does\n"
+    "  --screenshot FILE     writes the window's picture as a PNG file\n"
+    "  --after S             seconds of frames before the screenshot (1)\n";
+
+bool AsksForHelp(const std::vector<std::string>& args) {
+  return std::find_if(args.begin(), args.end(),
+                      [](const std::string& arg) { return arg == "--help" || arg == "-h"; }) != args.end();
+}
+
+void PrintUsage(std::FILE* to) {
+#if SHIFTSTACK_DESKTOP
+  std::fprintf(to, "%s%s%s", kSimUsage, kAutoplayUsage, kPlayUsage);
+#else
+  std::fprintf(to, "%s%s", kSimUsage, kAutoplayUsage);
+#endif
 }
 
 int RunSim(const std::vector<std::string>& args, const std::filesystem::path& assets) {
@@ -40,7 +75,7 @@ int RunSim(const std::vector<std::string>& args, const std::filesystem::path& as
   auto options = SimOptions::Parse(args, problem);
   if (!options) {
     std::fprintf(stderr, "shiftstack sim: %s\n", problem.c_str());
-    PrintUsage();
+    std::fputs(kSimUsage, stderr);
     return 2;
   }
   options->assetRoot = assets;
@@ -71,7 +106,7 @@ int RunAutoplay(const std::vector<std::string>& args, const std::filesystem::pat
   auto options = AutoplayOptions::Parse(args, problem);
   if (!options) {
     std::fprintf(stderr, "shiftstack autoplay: %s\n", problem.c_str());
-    PrintUsage();
+    std::fputs(kAutoplayUsage, stderr);
     return 2;
   }
   options->assetRoot = assets;
@@ -84,7 +119,7 @@ int RunPlay(const std::vector<std::string>& args, const std::filesystem::path& a
   auto options = PlayOptions::Parse(args, problem);
   if (!options) {
     std::fprintf(stderr, "shiftstack play: %s\n", problem.c_str());
-    PrintUsage();
+    std::fputs(kPlayUsage, stderr);
     return 2;
   }
   options->assetRoot = assets;
@@ -99,14 +134,15 @@ int RunPlay(const std::vector<std::string>& args, const std::filesystem::path& a
 
 struct Command {
   std::string_view name;
+  const char* usage;
   int (*run)(const std::vector<std::string>& args, const std::filesystem::path& assets);
 };
 
 constexpr Command kCommands[] = {
-    {"sim", RunSim},
-    {"autoplay", RunAutoplay},
+    {"sim", kSimUsage, RunSim},
+    {"autoplay", kAutoplayUsage, RunAutoplay},
 #if SHIFTSTACK_DESKTOP
-    {"play", RunPlay},
+    {"play", kPlayUsage, RunPlay},
 #endif
 };
 
@@ -124,16 +160,26 @@ std::optional<std::filesystem::path> FindAssets(const char* argv0) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    PrintUsage();
+    PrintUsage(stderr);
     return 2;
   }
   const std::string_view name = argv[1];
+  if (name == "--help" || name == "-h") {
+    PrintUsage(stdout);
+    return 0;
+  }
   for (const Command& command : kCommands) {
     if (command.name != name) continue;
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    // Asking for help needs neither the program's files nor a display.
+    if (AsksForHelp(args)) {
+      std::fputs(command.usage, stdout);
+      return 0;
+    }
     const std::optional<std::filesystem::path> assets = FindAssets(argv[0]);
     if (!assets) return 2;
-    return command.run(std::vector<std::string>(argv + 2, argv + argc), *assets);
+    return command.run(args, *assets);
   }
-  PrintUsage();
+  PrintUsage(stderr);
   return 2;
 }

@@ -43,10 +43,12 @@ std::optional<PlayOptions> PlayOptions::Parse(const std::vector<std::string>& ar
       }
       options.board = *text == "small" ? Board::Small : Board::Large;
     } else if (arg == "--seed") {
-      if (!ParseWhole(*text, options.seed)) {
+      std::uint32_t seed = 0;
+      if (!ParseWhole(*text, seed)) {
         error = "--seed needs a whole number from 0 to 4294967295, not '" + *text + "'";
         return std::nullopt;
       }
+      options.seed = seed;
     } else if (arg == "--prefs") {
       if (text->empty()) {
         error = "--prefs needs a file name";

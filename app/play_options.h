@@ -11,7 +11,8 @@ struct PlayOptions {
   enum class Board { Small, Large };
 
   std::optional<Board> board;
-  std::uint32_t seed = 1;
+  // None: drawn from the clock, so every launch plays other games.
+  std::optional<std::uint32_t> seed;
   std::optional<std::string> prefsFile;
   int width = 540;
   int height = 960;

@@ -139,6 +139,8 @@ int main() {
   static WebApp app;
   if (!Start(app)) return 1;
   BrowserPage::Listen([](PageEvent event) {
+    // An ad page takes the back key first, as its close button would.
+    if (event == PageEvent::Back && app.adOverlay->TakeBack()) return;
     // The game is saved into the store before the store is written to the page's storage.
     ApplyPageEvent(*app.engine, event, [] {
       GameSave::SaveIfQuiet();
@@ -148,7 +150,8 @@ int main() {
   RunBrowserMainLoop([] {
     app.driver->RunFrame();
     if (app.trace) {
-      if (const std::optional<std::string> line = app.trace->Next()) std::printf("%s\n", line->c_str());
+      if (const std::optional<std::string> line = app.trace->Next(app.backend->frame()))
+        std::printf("%s\n", line->c_str());
     }
     if (app.prefs->dirty()) app.prefs->Flush();
     return !app.backend->QuitRequested(*app.engine);

@@ -15,6 +15,7 @@
 #include "platform/scene/engine.h"
 #include "platform/storage/prefs_store.h"
 #include "ui/popup_controller.h"
+#include "ui/rewarded_video_watch.h"
 #include "ui/timer.h"
 #include "ui/ui_animation.h"
 #include "ui/ui_manager.h"
@@ -113,7 +114,7 @@ void BoosterController::EarnByAdvertisement(int index) {
     if (!self) return;
     self->adRequestPending_ = false;
     if (rewarded) {
-      Velmora::AdManager::ShowRewardedVideo(scene, [self, index](bool granted) {
+      RewardedVideoWatch::Show(*self, scene, [self, index](bool granted) {
         if (granted && self) self->AddHint(index);
       });
       return;

@@ -15,6 +15,7 @@
 #include "game/combo_text_effect.h"
 #include "game/data_in_game.h"
 #include "game/game_save.h"
+#include "game/game_seeds.h"
 #include "platform/animation/tween.h"
 #include "platform/core/log.h"
 #include "platform/graphics/camera.h"
@@ -652,7 +653,9 @@ void PlayingController::ClearAllDataBeginGame(bool newGame, bool resetScore) {
     }
   }
   BlocksInGame.clear();
-  if (newGame) openingRows_ = StartRoutine(CreateBlockBeginGame());
+  if (!newGame) return;
+  GameSeeds::BeginGame();
+  openingRows_ = StartRoutine(CreateBlockBeginGame());
 }
 
 FrameRoutine PlayingController::CreateBlockBeginGame() {

@@ -417,6 +417,18 @@ def icon_close(p, base):
     p.add(path("M44 40L96 92M96 40L44 92", "none", stroke(WHITE, 13)))
 
 
+def icon_back(p, base):
+    # Back to where the player was: an arrow turning left.
+    p.add(path("M46 60L96 60C106 60 112 67 112 77C112 87 106 94 96 94L70 94", "none", stroke(WHITE, 11)))
+    p.add(path("M30 60L56 38L56 82Z", WHITE, stroke(WHITE, 6)))
+
+
+def icon_power(p, base):
+    p.add(path("M48 46C38 54 33 64 33 75C33 94 49 108 70 108C91 108 107 94 107 75C107 64 102 54 92 46", "none",
+               stroke(WHITE, 11)))
+    p.add(path("M70 28L70 70", "none", stroke(WHITE, 11)))
+
+
 def icon_watch_ad(p, base):
     p.add(rect(26, 34, 70, 52, 10, WHITE))
     p.add(path("M96 52L118 40L118 80L96 68Z", WHITE, stroke(WHITE, 4)))
@@ -512,21 +524,29 @@ def menu_background():
         p.add(rect(x, y, cells * 100, 100, 20, dark))
         p.add(rect(x, y, cells * 100, 88, 20, base))
         p.add("</g>")
-    # The title's panel and the colour bar under it.
-    p.add(rect(120, 300, 840, 220, 40, INK, 'fill-opacity="0.55"'))
-    p.add(text("SHIFTSTACK", w / 2, 350, 100, WHITE, INK, pen=9, outline=INK))
-    for i, (light, base, dark) in enumerate(BLOCKS):
-        p.add(rect(250 + i * 120, 480, 100, 16, 8, base))
     p.write()
 
 
-def popup(name, title, extra=None, title_height=84):
-    w, h = 900, 1100
+def menu_title():
+    # Its own picture, so that it keeps its shape whatever the shape of the screen behind it.
+    w, h = 1000, 220
+    p = Picture("menu_title", w, h)
+    p.add(rect(80, 0, 840, h, 40, INK, 'fill-opacity="0.55"'))
+    p.add(text("SHIFTSTACK", w / 2, 50, 100, WHITE, INK, pen=9, outline=INK))
+    for i, (light, base, dark) in enumerate(BLOCKS):
+        p.add(rect(210 + i * 120, 180, 100, 16, 8, base))
+    p.write()
+
+
+def popup(name, title, extra=None, title_height=84, size=(900, 1100)):
+    """Without a title, the panel of a question whose words the scene writes on it."""
+    w, h = size
     p = Picture(name, w, h)
     p.add(rect(0, 8, w, h - 8, 60, INK, 'fill-opacity="0.6"'))
     p.add(rect(0, 0, w, h - 8, 60, p.gradient([(0, NAVY_LIGHT), (1, NAVY)]), stroke("#4A64A8", 8)))
-    p.add(rect(40, 40, w - 80, 160, 40, INK, 'fill-opacity="0.5"'))
-    p.add(text(title, w / 2, 120 - title_height / 2, title_height, WHITE, INK, pen=8))
+    if title:
+        p.add(rect(40, 40, w - 80, 160, 40, INK, 'fill-opacity="0.5"'))
+        p.add(text(title, w / 2, 120 - title_height / 2, title_height, WHITE, INK, pen=8))
     if extra:
         extra(p)
     p.write()
@@ -608,6 +628,8 @@ def main():
     panel_button("button_menu", "blue", icon_menu)
     panel_button("button_no_thanks", "red", icon_close)
     panel_button("button_watch_ad", "purple", icon_watch_ad)
+    panel_button("button_cancel", "green", icon_back)
+    panel_button("button_quit", "red", icon_power)
     panel_button("button_board_8x10", "blue", icon_board(8, 10))
     panel_button("button_board_10x12", "blue", icon_board(10, 12))
     panel_button("icon_sound_on", "slate", icon_sound_on)
@@ -620,9 +642,11 @@ def main():
     selection("booster_outline", 160, True)
     selection("board_selected", 400, False)
     menu_background()
+    menu_title()
     popup("popup_pause", "PAUSED")
     popup("popup_game_over", "GAME OVER", game_over_captions)
     popup("popup_second_chance", "SECOND CHANCE", second_chance_track, title_height=64)
+    popup("popup_quit", None, size=(900, 640))
     second_chance_ring()
     for digit in range(6):
         countdown_digit(digit)

@@ -20,7 +20,19 @@ std::string FloatText(float value) {
 
 void AdjustPanelForSafeArea::Start() {
   if (!rectT) rectT = gameObject().GetComponent<RectTransform>();
+  Measure();
   const Device& device = Engine::Current().device();
+  Log::Info("Width : " + std::to_string(device.screenWidth) + " - Height: " + std::to_string(device.screenHeight));
+  Log::Info("Safe Area Width : " + FloatText(device.safeArea.width) +
+            " - Height: " + FloatText(device.safeArea.height));
+  Log::Info("Width Screen Safe : " + FloatText(widthScreenSafe) +
+            ",Height Screen Safe : " + FloatText(heightScreenSafe) + "   ");
+}
+
+void AdjustPanelForSafeArea::Measure() {
+  const Device& device = Engine::Current().device();
+  measuredWidth_ = device.screenWidth;
+  measuredHeight_ = device.screenHeight;
   cutouts = device.cutouts;
   const int longSide = std::max(device.screenWidth, device.screenHeight);
   const int shortSide = std::min(device.screenWidth, device.screenHeight);
@@ -29,11 +41,6 @@ void AdjustPanelForSafeArea::Start() {
   widthScreenSafe = unsafe;
   heightScreenSafe = unsafe;
   ComputeInsets(shortSide > 0 ? static_cast<float>(longSide) / static_cast<float>(shortSide) : 1.0f);
-  Log::Info("Width : " + std::to_string(device.screenWidth) + " - Height: " + std::to_string(device.screenHeight));
-  Log::Info("Safe Area Width : " + FloatText(device.safeArea.width) +
-            " - Height: " + FloatText(device.safeArea.height));
-  Log::Info("Width Screen Safe : " + FloatText(widthScreenSafe) +
-            ",Height Screen Safe : " + FloatText(heightScreenSafe) + "   ");
   if (!adjustForBannerAd) bannerHeight = 0;
 }
 
@@ -65,6 +72,8 @@ void AdjustPanelForSafeArea::ComputeInsets(float screenRatio) {
 void AdjustPanelForSafeArea::Update() {
   if (!rectT) return;
   const Device& device = Engine::Current().device();
+  // A resized window or a turned phone can change the screen's class and its unsafe bands.
+  if (device.screenWidth != measuredWidth_ || device.screenHeight != measuredHeight_) Measure();
   if (device.screenWidth <= device.screenHeight) {
     rectT->SetOffsetMax({offSetMax.x, -widthSafe / ratio});
     rectT->SetOffsetMin({offSetMin.x, heightSafe / ratio + bannerHeight});

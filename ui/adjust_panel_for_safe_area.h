@@ -43,5 +43,10 @@ class AdjustPanelForSafeArea : public Component<AdjustPanelForSafeArea, SceneHan
   void RemapReferences(ReferenceRemap& remap) override { remap.Remap(rectT); }
 
  private:
+  // The insets for the screen as it is now.
+  void Measure();
   void ComputeInsets(float screenRatio);
+
+  int measuredWidth_ = 0;
+  int measuredHeight_ = 0;
 };

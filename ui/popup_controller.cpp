@@ -9,6 +9,7 @@
 #include "game/playing_controller.h"
 #include "platform/input/input_state.h"
 #include "platform/scene/engine.h"
+#include "ui/rewarded_video_watch.h"
 #include "ui/sound_controller.h"
 #include "ui/timer.h"
 
@@ -16,9 +17,6 @@ bool PopupController::isBoard8x8 = true;
 Ref<PopupController> PopupController::instance;
 
 namespace {
-
-// Seconds of real time after a video ends in which its reward may still arrive (the ad manager's own wait).
-constexpr double kLateRewardGrace = 1.0;
 
 const bool resetRegistered = [] {
   Engine::RegisterStaticReset([] {
@@ -57,6 +55,7 @@ void PopupController::OnEventStart() {
   PrepareBoard();
   secondChance = kOffersPerGame;
   watchAdSecondChance = false;
+  noVideo_ = false;
   PlayingController::instance->NewGame();
 }
 
@@ -87,6 +86,7 @@ void PopupController::OnEventRestart() {
   PlayingController::instance->RestartGame();
   secondChance = kOffersPerGame;
   watchAdSecondChance = false;
+  noVideo_ = false;
 }
 
 void PopupController::OnEventButtonReplayInPlaying(Button& button) {
@@ -106,48 +106,52 @@ void PopupController::OnEventMainMenu() {
 
 void PopupController::GameOver() {
   // The offer is used up as soon as it is shown, taken or not.
-  if (AdManager::IsRewardedVideoReady() && secondChance >= 1 && secondChancePopup) {
+  const bool offerLeft = secondChance >= 1 && secondChancePopup;
+  if (AdManager::IsRewardedVideoReady() && offerLeft) {
     --secondChance;
+    noVideo_ = false;
     secondChancePopup->gameObject().SetActive(true);
     secondChancePopup->Show();
     return;
   }
+  noVideo_ = offerLeft;
   PlayingController::instance->GameOver();
 }
 
 bool PopupController::OnEventWatchAdsSecondChance() {
   if (!AdManager::IsRewardedVideoReady()) return false;
   watchAdSecondChance = true;
-  const bool started = AdManager::ShowRewardedVideo("SecondChance", [self = Ref<PopupController>(this)](bool rewarded) {
-    // A start or restart since the request dropped this offer: its result no longer belongs to the game.
-    if (!self || !self->watchAdSecondChance) return;
-    self->watchAdSecondChance = false;
-    if (rewarded) {
-      PlayingController::instance->SecondChance();
-    } else if (!self->secondChancePopup || !self->secondChancePopup->gameObject().activeSelf()) {
-      // The offer was closed when the player accepted, so no countdown is left to end the game.
-      self->OnEventGameEnd();
-    }
-  });
-  if (started && watchAdSecondChance) StartRoutine(EndGameIfVideoClosesUnrewarded());
-  return started;
-}
-
-FrameRoutine PopupController::EndGameIfVideoClosesUnrewarded() {
-  co_await WaitUntil{[this] { return !watchAdSecondChance || !AdManager::IsFullScreenAdShowing(); }};
-  if (!watchAdSecondChance) co_return;
-  co_await RealSecondsWait{kLateRewardGrace};
-  // While the offer still shows, its countdown decides.
-  const bool offerShown = secondChancePopup && secondChancePopup->gameObject().activeSelf();
-  if (!watchAdSecondChance || offerShown) co_return;
-  watchAdSecondChance = false;
-  OnEventGameEnd();
+  const Ref<PopupController> self(this);
+  // The offer was closed when the player accepted, so no countdown is left to end the game; while it
+  // still shows, its countdown decides.
+  const auto offerClosed = [self] {
+    return !self->secondChancePopup || !self->secondChancePopup->gameObject().activeSelf();
+  };
+  return RewardedVideoWatch::Show(
+      *this, "SecondChance",
+      [self, offerClosed](bool rewarded) {
+        // A start or restart since the request dropped this offer: its result no longer belongs to the game.
+        if (!self || !self->watchAdSecondChance) return;
+        self->watchAdSecondChance = false;
+        if (rewarded) {
+          PlayingController::instance->SecondChance();
+        } else if (offerClosed()) {
+          self->OnEventGameEnd();
+        }
+      },
+      // A video closed before its reward brings no answer: without this the game would wait for ever.
+      [self, offerClosed] {
+        if (!self || !self->watchAdSecondChance || !offerClosed()) return;
+        self->watchAdSecondChance = false;
+        self->OnEventGameEnd();
+      });
 }
 
 void PopupController::OnEventGameEnd() { PlayingController::instance->GameOver(); }
 
 void PopupController::ShowGameOverPopUp() {
   SetActiveIfAny(gameOverPopup, true);
+  SetActiveIfAny(noVideoLine, noVideo_);
   const int best = isBoard8x8 ? DataInGame::BestScore8x8 : DataInGame::BestScore10x10;
   if (bestScoreGameOver) bestScoreGameOver->SetText(std::to_string(best));
   if (scoreGameOver) scoreGameOver->SetText(std::to_string(DataInGame::CurrentScore));

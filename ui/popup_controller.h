@@ -5,7 +5,6 @@
 #include "platform/gui/button.h"
 #include "platform/gui/rich_text_label.h"
 #include "platform/scene/component_ref.h"
-#include "platform/scene/frame_routine.h"
 #include "platform/scene/scene_component.h"
 #include "platform/scene/scene_object.h"
 #include "ui/i_set_up_when_play.h"
@@ -25,6 +24,8 @@ class PopupController : public Component<PopupController> {
   Ref<SecondChance> secondChancePopup;
   SceneObject pausePopup;
   SceneObject gameOverPopup;
+  // On the game-over popup: the second chance left could not be offered, for want of a video.
+  SceneObject noVideoLine;
   Ref<RichTextLabel> scoreGameOver;
   Ref<RichTextLabel> bestScoreGameOver;
   SceneObject canvasMain;
@@ -54,7 +55,6 @@ class PopupController : public Component<PopupController> {
   void ShowGameOverPopUp();
 
  private:
-  // A video closed before its reward brings no callback, and the accepted offer has no countdown left:
-  // once the video has ended and a short grace for a late reward has passed, the game ends.
-  FrameRoutine EndGameIfVideoClosesUnrewarded();
+  // The last game ended with a second chance left but no video to offer for it.
+  bool noVideo_ = false;
 };

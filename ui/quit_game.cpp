@@ -10,9 +10,8 @@
 
 void QuitGame::Update() {
   if (!Input::GetBackKeyUp()) return;
-  Device& device = Engine::Current().device();
-  if (device.backKeyQuitsApp) {
-    device.quitRequested = true;
+  if (Engine::Current().device().backKeyQuitsApp) {
+    StepBack();
     return;
   }
   try {
@@ -22,3 +21,18 @@ void QuitGame::Update() {
     Log::Error(std::string("QuitGame: ") + error.what());
   }
 }
+
+void QuitGame::StepBack() {
+  for (const BackStep& step : backSteps) {
+    if (!step.screen || !step.screen.activeInHierarchy()) continue;
+    // A button the player could not press now (locked during the lesson or a sweep) is not pressed either.
+    if (step.button) {
+      step.button->Click();
+    } else if (quitPopup) {
+      quitPopup.SetActive(true);
+    }
+    return;
+  }
+}
+
+void QuitGame::OnEventQuit() { Engine::Current().device().quitRequested = true; }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/scene/engine.h"
 #include "ui/popup_controller.h"
@@ -16,6 +17,11 @@ std::string DigitTag(int digit) { return "<sprite name=\"" + std::to_string(digi
 }  // namespace
 
 void SecondChance::Update() {
+  // In the background the player can neither see the offer nor answer it: the count waits for the app.
+  if (Application::isPaused()) {
+    if (waitingFullTime_) heldFullTime_ += Time::deltaTime();
+    return;
+  }
   if (!isUpdate) return;
   duration -= Time::deltaTime();
   if (duration <= 0) {
@@ -38,13 +44,19 @@ void SecondChance::Show() {
 void SecondChance::OnEventReset() {
   // Stopping also drops a count that has not begun yet, so it cannot start behind a closed popup.
   StopRoutineAndClear(countDown_);
+  waitingFullTime_ = false;
   isUpdate = false;
   duration = timeSecondChance;
   ShowTime(timeSecondChance, 1);
 }
 
 FrameRoutine SecondChance::CountDown() {
+  waitingFullTime_ = true;
+  heldFullTime_ = 0;
   co_await SecondsWait{kFullTimeSeconds};
+  // The time spent in the background meanwhile is added on, until none was.
+  while (heldFullTime_ > 0) co_await SecondsWait{std::exchange(heldFullTime_, 0.0f)};
+  waitingFullTime_ = false;
   duration = timeSecondChance;
   isUpdate = true;
 }

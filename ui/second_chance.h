@@ -8,7 +8,8 @@
 #include "platform/scene/scene_object.h"
 
 // The offer to go on after a lost game: a digit and a fill count five seconds down, after a first second
-// at full time, and the game ends when they run out.
+// at full time, and the game ends when they run out. The count stands still while the app is in the
+// background.
 class SecondChance : public Component<SecondChance> {
  public:
   Ref<RichTextLabel> durationText;
@@ -28,4 +29,7 @@ class SecondChance : public Component<SecondChance> {
   void ShowTime(float seconds, float fill);
 
   RoutineHandle countDown_;
+  // The first second at full time is under way, and how much of it the app spent in the background.
+  bool waitingFullTime_ = false;
+  float heldFullTime_ = 0;
 };

@@ -1,10 +1,19 @@
 #include "app/authoring/authoring.h"
 
 #include "platform/graphics/sprite_renderer.h"
+#include "platform/gui/canvas_group.h"
 #include "platform/gui/rect_transform.h"
 #include "platform/gui/ui_image.h"
+#include "ui/button_sound.h"
 
 namespace authoring {
+
+namespace {
+
+// A plain image: the game shows through, dimmed.
+constexpr Color kBackdrop{0, 0, 0, 0.55f};
+
+}  // namespace
 
 SceneObject Sprite(const std::string& name, SceneObject parent, const std::string& sprite, int sorting) {
   SceneObject object = SceneObject::Create(name, parent);
@@ -36,6 +45,24 @@ Ref<Button> MakeButton(const std::string& name, SceneObject parent, Vec2 positio
   SceneObject object = Panel(name, parent, position, {140, 140});
   object.AddComponent<UIImage>()->sprite = SpriteId(image);
   return object.AddComponent<Button>();
+}
+
+Ref<Button> ClickButton(const std::string& name, SceneObject parent, Vec2 position, const std::string& image) {
+  Ref<Button> button = MakeButton(name, parent, position, image);
+  button->gameObject().AddComponent<ButtonSound>();
+  return button;
+}
+
+SceneObject Popup(const std::string& name, SceneObject canvas, const std::string& image, Vec2 panelSize) {
+  SceneObject popup = Panel(name, canvas, {0, 0}, {0, 0});
+  Ref<RectTransform> rect = popup.GetComponent<RectTransform>();
+  rect->anchorMin = {0, 0};
+  rect->anchorMax = {1, 1};
+  popup.AddComponent<UIImage>()->color = kBackdrop;
+  popup.AddComponent<CanvasGroup>();
+  Panel("Panel", popup, {0, 0}, panelSize).AddComponent<UIImage>()->sprite = SpriteId(image);
+  popup.SetActive(false);
+  return popup;
 }
 
 }  // namespace authoring

@@ -77,7 +77,10 @@ void AuthorBoosterButtons(Ref<BoosterController> booster, SceneObject canvas, st
                                   &booster->textBoosterCustomBlock};
   const BoosterType types[] = {BoosterType::ONE_BLOCK_DESTROY, BoosterType::ONE_ROW_DESTROY,
                                BoosterType::CUSTOM_MOVE_BLOCK};
-  SceneObject bar = Panel("BoosterButtons", canvas, {0, -850}, {900, 180});
+  // Along the bottom of the safe area, which keeps the banner's room under it.
+  SceneObject bar = Panel("BoosterButtons", canvas, {0, 90}, {900, 180});
+  Ref<RectTransform> place = bar.GetComponent<RectTransform>();
+  place->anchorMin = place->anchorMax = {0.5f, 0};
   for (int i = 0; i < 3; ++i) {
     Ref<Button> button = authoring::MakeButton("booster" + std::to_string(i + 1), bar,
                                                {-300.0f + 300.0f * static_cast<float>(i), 0}, "booster_" + pictures[i]);

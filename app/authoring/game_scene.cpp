@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/authoring/authoring.h"
+#include "app/authoring/back_key_content.h"
 #include "app/authoring/block_templates.h"
 #include "app/authoring/booster_content.h"
 #include "app/authoring/screens_content.h"
@@ -20,6 +21,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/graphics/camera.h"
 #include "platform/graphics/sprite_renderer.h"
+#include "platform/gui/aspect_ratio_fitter.h"
 #include "platform/gui/button.h"
 #include "platform/gui/canvas.h"
 #include "platform/gui/canvas_group.h"
@@ -32,7 +34,6 @@
 #include "ui/camera_size.h"
 #include "ui/multiple_window.h"
 #include "ui/popup_controller.h"
-#include "ui/quit_game.h"
 #include "ui/sound_controller.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_message.h"
@@ -111,12 +112,15 @@ EasingCurve FallCurve() {
 
 // ---- Interface ----
 
-// The game's controls keep clear of notches, cutouts and rounded corners. The layout itself leaves the
-// banner its room: the booster bar ends 110 units above the bottom edge.
+// The game's controls keep clear of notches, cutouts, rounded corners and the banner. The banner is 50
+// density-independent pixels high at the bottom (a 360th of the screen's short side each); in canvas units
+// that is 150 on phones at least as long as 16:9, up to 178 on shorter phones and up to 200 on 3:4 tablets.
 void AuthorSafeArea(SceneObject panel) {
   Ref<AdjustPanelForSafeArea> fitter = panel.AddComponent<AdjustPanelForSafeArea>();
   fitter->rectT = panel.GetComponent<RectTransform>();
-  fitter->adjustForBannerAd = false;
+  fitter->adjustForBannerAd = true;
+  fitter->bannerHeightMobile = 180;
+  fitter->bannerHeightTable = 200;
   fitter->addHeightScreenNormal = 10;
   fitter->addWidthScreenRatioLarge2 = 20;
   fitter->addHeightcreenRatioLarge2 = 20;
@@ -128,7 +132,14 @@ struct CanvasObjects {
   SceneObject root;
   SceneObject main;
   SceneObject game;
+  // The game screen's bands: the score and the game's buttons along the top, the board's room under them.
+  SceneObject topBar;
+  Ref<RectTransform> boardRoom;
 };
+
+// Canvas units the top bar takes under the safe area's top edge, and the booster bar over its bottom edge.
+constexpr float kTopBarHeight = 300;
+constexpr float kBottomBarHeight = 180;
 
 // A screen-wide panel: it stretches with the canvas, whatever the screen's shape.
 SceneObject ScreenPanel(const std::string& name, SceneObject canvas) {
@@ -139,6 +150,9 @@ SceneObject ScreenPanel(const std::string& name, SceneObject canvas) {
   return panel;
 }
 
+// The menu picture's darkest colour, for the edges a screen of another shape shows beyond it.
+constexpr Color kMenuBackdrop{20 / 255.0f, 28 / 255.0f, 51 / 255.0f, 1};
+
 CanvasObjects AuthorCanvas() {
   CanvasObjects canvas;
   canvas.root = Panel("Canvas", {}, {0, 0}, {1080, 1920});
@@ -148,10 +162,27 @@ CanvasObjects AuthorCanvas() {
   screen->screenMatchMode = Canvas::ScreenMatchMode::Expand;
   canvas.game = ScreenPanel("GameUI", canvas.root);
   AuthorSafeArea(canvas.game);
+  canvas.topBar = Panel("TopBar", canvas.game, {0, -kTopBarHeight / 2}, {1080, kTopBarHeight});
+  Ref<RectTransform> top = canvas.topBar.GetComponent<RectTransform>();
+  top->anchorMin = top->anchorMax = {0.5f, 1};
+  canvas.boardRoom = ScreenPanel("BoardRoom", canvas.game).GetComponent<RectTransform>();
+  canvas.boardRoom->SetOffsetMin({20, kBottomBarHeight});
+  canvas.boardRoom->SetOffsetMax({-20, -kTopBarHeight});
   canvas.main = ScreenPanel("CanvasMain", canvas.root);
-  canvas.main.AddComponent<UIImage>()->sprite = SpriteId("menu_background");
-  // The menu covers the game screen while it shows.
+  // The menu covers the game screen while it shows: a plain backdrop under its picture, which keeps its
+  // shape and covers the screen whatever the screen's shape, and the title in its own picture.
+  canvas.main.AddComponent<UIImage>()->color = kMenuBackdrop;
   canvas.main.AddComponent<CanvasGroup>();
+  SceneObject background = Panel("Background", canvas.main, {0, 0}, {1080, 1920});
+  Ref<UIImage> picture = background.AddComponent<UIImage>();
+  picture->sprite = SpriteId("menu_background");
+  picture->raycastTarget = false;
+  Ref<AspectRatioFitter> cover = background.AddComponent<AspectRatioFitter>();
+  cover->aspectMode = AspectRatioFitter::AspectMode::EnvelopeParent;
+  cover->aspectRatio = 1080.0f / 1920.0f;
+  Ref<UIImage> title = Panel("Title", canvas.main, {0, 550}, {1000, 220}).AddComponent<UIImage>();
+  title->sprite = SpriteId("menu_title");
+  title->raycastTarget = false;
   return canvas;
 }
 
@@ -248,6 +279,9 @@ void BuildGameScene(Scene& scene) {
   Ref<CameraSize> cameraSize = cameraRig.AddComponent<CameraSize>();
   cameraSize->cameraObj = camera;
   cameraSize->sizeCamera = 4.6f;
+  // The boards' frames (half a cell and a border around the cells) and the preview row under them.
+  cameraSize->boardFrame8x10 = {-0.74f, -2.05f, 8.48f, 11.79f};
+  cameraSize->boardFrame10x12 = {-0.74f, -2.05f, 10.48f, 13.79f};
   SceneObject::Create("MultipleWindow").AddComponent<MultipleWindow>();
 
   SceneObject world = SceneObject::Create("World");
@@ -256,13 +290,14 @@ void BuildGameScene(Scene& scene) {
   SceneObject blockContainer = SceneObject::Create("BlockContainer", world);
 
   CanvasObjects canvas = AuthorCanvas();
+  cameraSize->boardRoom = canvas.boardRoom;
   std::vector<Ref<Button>> locked;
 
   Ref<PlayingController> playing = SceneObject::Create("PlayingController").AddComponent<PlayingController>();
-  playing->bestScoreText = RichLabel("BestScoreText", canvas.game, {-250, 700}, "0");
-  playing->currentScoreText = RichLabel("CurrentScoreText", canvas.game, {250, 700}, "0");
-  AuthorScoreCaption("BestCaption", canvas.game, {-250, 765}, "BEST", kBestCaptionColour);
-  AuthorScoreCaption("ScoreCaption", canvas.game, {250, 765}, "SCORE", kScoreCaptionColour);
+  playing->bestScoreText = RichLabel("BestScoreText", canvas.topBar, {-250, -110}, "0");
+  playing->currentScoreText = RichLabel("CurrentScoreText", canvas.topBar, {250, -110}, "0");
+  AuthorScoreCaption("BestCaption", canvas.topBar, {-250, -45}, "BEST", kBestCaptionColour);
+  AuthorScoreCaption("ScoreCaption", canvas.topBar, {250, -45}, "SCORE", kScoreCaptionColour);
   playing->anicurve = FallCurve();
   playing->warningArea8x10 = AuthorWarningArea("WarningArea8x10", world, kSmallBoard);
   playing->warningArea10x12 = AuthorWarningArea("WarningArea10x12", world, kLargeBoard);
@@ -287,11 +322,11 @@ void BuildGameScene(Scene& scene) {
   SceneObject soundObject = SceneObject::Create("SoundController");
   AuthorSound(*soundObject.AddComponent<SoundController>(), soundObject);
   AuthorScreensContent(*popups, *soundObject.GetComponent<SoundController>(), *tutorial, canvas.root, canvas.main,
-                       canvas.game, small, large);
+                       canvas.topBar, small, large);
 
   AuthorComboEffect(*SceneObject::Create("ComboTextEffect").AddComponent<ComboTextEffect>(), canvas.game);
   AuthorToast(*SceneObject::Create("UIManager").AddComponent<UIManager>(), canvas.root);
-  SceneObject::Create("QuitGame").AddComponent<QuitGame>();
+  AuthorBackKey(*popups, canvas.root, canvas.game);
 
   scene.EndLoad();
 }

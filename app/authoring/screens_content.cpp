@@ -7,10 +7,8 @@
 #include "boosters/tutorial_manager.h"
 #include "game/playing_controller.h"
 #include "platform/gui/button.h"
-#include "platform/gui/canvas_group.h"
 #include "platform/gui/rect_transform.h"
 #include "platform/gui/ui_image.h"
-#include "ui/button_sound.h"
 #include "ui/continue_offer.h"
 #include "ui/popup_controller.h"
 #include "ui/second_chance.h"
@@ -18,34 +16,11 @@
 
 namespace {
 
-using authoring::MakeButton;
+using authoring::ClickButton;
+using authoring::Label;
 using authoring::Panel;
+using authoring::Popup;
 using authoring::RichLabel;
-
-constexpr Vec2 kPopupSize{900, 1100};
-// A plain image: the game shows through, dimmed.
-constexpr Color kBackdrop{0, 0, 0, 0.55f};
-
-Ref<Button> ClickButton(const std::string& name, SceneObject parent, Vec2 position, const std::string& image) {
-  Ref<Button> button = MakeButton(name, parent, position, image);
-  button->gameObject().AddComponent<ButtonSound>();
-  return button;
-}
-
-// A popup stretches over the whole screen: its backdrop dims the game and takes every touch outside
-// the panel, so no control under it can be pressed while it shows. Its content is laid out from the
-// screen's centre, over the panel.
-SceneObject Popup(const std::string& name, SceneObject canvas, const std::string& image) {
-  SceneObject popup = Panel(name, canvas, {0, 0}, {0, 0});
-  Ref<RectTransform> rect = popup.GetComponent<RectTransform>();
-  rect->anchorMin = {0, 0};
-  rect->anchorMax = {1, 1};
-  popup.AddComponent<UIImage>()->color = kBackdrop;
-  popup.AddComponent<CanvasGroup>();
-  Panel("Panel", popup, {0, 0}, kPopupSize).AddComponent<UIImage>()->sprite = SpriteId(image);
-  popup.SetActive(false);
-  return popup;
-}
 
 void AuthorSwitches(Ref<SoundController> sound, SceneObject parent) {
   Ref<Button> soundSwitch = ClickButton("sound", parent, {-120, -380}, "icon_sound_on");
@@ -92,10 +67,10 @@ void AuthorMenu(Ref<PopupController> popups, SceneObject menu, Ref<MakeBoardLeve
   AuthorContinue(menu);
 }
 
-void AuthorGameButtons(Ref<PopupController> popups, TutorialManager& tutorial, SceneObject gameUI) {
-  Ref<Button> pause = ClickButton("pause", gameUI, {-440, 860}, "button_pause");
+void AuthorGameButtons(Ref<PopupController> popups, TutorialManager& tutorial, SceneObject topBar) {
+  Ref<Button> pause = ClickButton("pause", topBar, {-440, 50}, "button_pause");
   pause->AddListener([popups] { popups->OnEventPause(true); });
-  Ref<Button> replay = ClickButton("replay", gameUI, {440, 860}, "button_replay");
+  Ref<Button> replay = ClickButton("replay", topBar, {440, 50}, "button_replay");
   replay->AddListener([popups, replay] {
     popups->OnEventButtonReplayInPlaying(*replay);
     // The press counts only if the handler took it (no block in the hand): it then locked the button.
@@ -127,6 +102,11 @@ void AuthorGameOverPopup(Ref<PopupController> popups, SceneObject canvas) {
   popups->gameOverPopup = popup;
   popups->scoreGameOver = RichLabel("Score", popup, {0, 200}, "0");
   popups->bestScoreGameOver = RichLabel("BestScore", popup, {0, 40}, "0");
+  Ref<TextLabel> noVideo = Label("NoVideo", popup, {0, -130});
+  noVideo->SetText("No video available");
+  noVideo->gameObject().GetComponent<RectTransform>()->sizeDelta = {700, 80};
+  popups->noVideoLine = noVideo->gameObject();
+  popups->noVideoLine.SetActive(false);
   ClickButton("restart", popup, {-200, -300}, "button_restart")->AddListener([popups, popup] {
     popups->OnEventRestart();
     // A press the handler ignored (two fingers) leaves the popup up; a restart under way holds its lock.
@@ -167,13 +147,13 @@ void AuthorSecondChancePopup(Ref<PopupController> popups, SceneObject canvas) {
 }  // namespace
 
 void AuthorScreensContent(PopupController& popups, SoundController& sound, TutorialManager& tutorial,
-                          SceneObject canvas, SceneObject menu, SceneObject gameUI, Ref<MakeBoardLevel> small,
+                          SceneObject canvas, SceneObject menu, SceneObject topBar, Ref<MakeBoardLevel> small,
                           Ref<MakeBoardLevel> large) {
   const Ref<PopupController> popupsRef(&popups);
   const Ref<SoundController> soundRef(&sound);
   AuthorMenu(popupsRef, menu, small, large);
   AuthorSwitches(soundRef, menu);
-  AuthorGameButtons(popupsRef, tutorial, gameUI);
+  AuthorGameButtons(popupsRef, tutorial, topBar);
   AuthorPausePopup(popupsRef, soundRef, canvas);
   AuthorGameOverPopup(popupsRef, canvas);
   AuthorSecondChancePopup(popupsRef, canvas);

@@ -13,7 +13,7 @@ class TutorialManager;
 // `pause` (locked by the lesson and the sweeps) and `replay` buttons, the pause popup (`resume`, `restart`, `menu`),
 // the game-over popup (score, best, `restart`, `menu`), the second-chance popup (digit, fill, `watch_ad`, `game_end`)
 // and the `sound` and `music` switches on the menu and the pause popup. `canvas` is the interface root, `menu` the main
-// menu under it, `gameUI` the in-game interface.
+// menu under it, `topBar` the in-game bar along the top of the screen.
 void AuthorScreensContent(PopupController& popups, SoundController& sound, TutorialManager& tutorial,
-                          SceneObject canvas, SceneObject menu, SceneObject gameUI, Ref<MakeBoardLevel> small,
+                          SceneObject canvas, SceneObject menu, SceneObject topBar, Ref<MakeBoardLevel> small,
                           Ref<MakeBoardLevel> large);

@@ -37,8 +37,8 @@ class Device {
   ScreenOrientation orientation = ScreenOrientation::Portrait;
   int sleepTimeout = -2;  // the system setting
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
-  // Desktop: the back key (Escape) ends the app. Otherwise (Android) it sends the app to the background
-  // through the Java bridge.
+  // Desktop: the back key (Escape) steps back through the game's screens and, from the menu, offers to
+  // end the app. Otherwise (Android) it sends the app to the background through the Java bridge.
   bool backKeyQuitsApp = false;
 
   // Local wall-clock time as seconds since 1970-01-01 00:00:00 local time: the start value plus the

@@ -54,7 +54,10 @@ void Visit(SceneObject object, const Placed& placed, const std::function<void(Sc
 
 }  // namespace
 
-std::optional<UIRect> ScreenRect(SceneObject object, int screenWidth, int screenHeight) {
+namespace {
+
+// The element placed from its canvas down; none when it is not under a canvas.
+std::optional<Placed> PlaceFromCanvas(SceneObject object, int screenWidth, int screenHeight) {
   std::vector<SceneObject> chain;
   Ref<Canvas> canvas;
   for (SceneObject up = object; up; up = up.parent()) {
@@ -65,7 +68,22 @@ std::optional<UIRect> ScreenRect(SceneObject object, int screenWidth, int screen
   if (!canvas) return std::nullopt;
   Placed placed = RootOf(*canvas, screenWidth, screenHeight);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) placed = ChildOf(placed, *it);
-  return placed.frame.Apply(placed.local);
+  return placed;
+}
+
+}  // namespace
+
+std::optional<UIRect> ScreenRect(SceneObject object, int screenWidth, int screenHeight) {
+  const std::optional<Placed> placed = PlaceFromCanvas(object, screenWidth, screenHeight);
+  if (!placed) return std::nullopt;
+  return placed->frame.Apply(placed->local);
+}
+
+std::optional<UIRect> ParentRect(SceneObject object, int screenWidth, int screenHeight) {
+  if (!object || !object.parent()) return std::nullopt;
+  const std::optional<Placed> parent = PlaceFromCanvas(object.parent(), screenWidth, screenHeight);
+  if (!parent) return std::nullopt;
+  return parent->local;
 }
 
 void VisitInDrawOrder(Scene& scene, int screenWidth, int screenHeight,

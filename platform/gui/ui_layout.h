@@ -15,6 +15,10 @@ namespace ui_layout {
 // The element's rectangle on a screen of that size; none when the object is not under a canvas.
 std::optional<UIRect> ScreenRect(SceneObject object, int screenWidth, int screenHeight);
 
+// The rectangle the element is laid out in (its parent's rectangle, in the parent's own canvas units);
+// none when the object is not under a canvas.
+std::optional<UIRect> ParentRect(SceneObject object, int screenWidth, int screenHeight);
+
 // Every active object under the scene's canvases in drawing order (canvases by sorting order, then
 // parents before children, earlier siblings first), with its screen rectangle: later ones draw on top.
 void VisitInDrawOrder(Scene& scene, int screenWidth, int screenHeight,

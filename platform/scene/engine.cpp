@@ -146,4 +146,7 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::SetApplicationFocus(bool hasFocus) { scene_->RunFocus(hasFocus); }
-void Engine::SetApplicationPause(bool paused) { scene_->RunPause(paused); }
+void Engine::SetApplicationPause(bool paused) {
+  applicationPaused_ = paused;
+  scene_->RunPause(paused);
+}

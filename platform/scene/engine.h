@@ -61,6 +61,8 @@ class Engine {
 
   void SetApplicationFocus(bool hasFocus);
   void SetApplicationPause(bool paused);
+  // Between the app's pause (sent to the background) and its resume.
+  bool applicationPaused() const { return applicationPaused_; }
 
   Scene& scene() { return *scene_; }
   RoutineScheduler& routines() { return *routines_; }
@@ -113,6 +115,7 @@ class Engine {
   MainThreadQueue mainThread_;
   std::vector<std::function<void()>> loadHooks_;
   bool loadHooksRan_ = false;
+  bool applicationPaused_ = false;
   std::function<void()> draw_;
   std::thread::id mainThreadId_;
 };
@@ -138,4 +141,6 @@ class Application {
   static const char* engineVersion() { return "Shiftstack Engine 1.0"; }
   static void SetTargetFrameRate(int fps) { Engine::Current().targetFrameRate = fps; }
   static int targetFrameRate() { return Engine::Current().targetFrameRate; }
+  // The app is in the background now: the player cannot see or answer it.
+  static bool isPaused() { return Engine::Current().applicationPaused(); }
 };

@@ -1,7 +1,8 @@
 #include "platform/sdl/sdl_audio.h"
 
+#include <SDL_mixer.h>
+
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "platform/audio/audio_log.h"
@@ -9,75 +10,62 @@
 #include "platform/core/log.h"
 #include "platform/scene/scene.h"
 
-namespace {
-
-constexpr int kChannels = 24;
-
-int MixVolume(float volume) {
-  return static_cast<int>(std::lround(std::fmin(std::fmax(volume, 0.0f), 1.0f) * MIX_MAX_VOLUME));
-}
-
-}  // namespace
-
-SdlAudio::SdlAudio(const std::string& recipesJson) : bank_(SoundBank::FromRecipes(recipesJson)) {
+SdlAudio::SdlAudio(const std::string& recipesJson)
+    : bank_(SoundBank::FromRecipes(recipesJson)), mixer_(SoundBank::kSampleRate) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(std::string("no sound: ") + SDL_GetError());
     return;
   }
-  if (Mix_OpenAudio(SoundBank::kSampleRate, AUDIO_S16SYS, 1, 1024) != 0) {
+  // No changes allowed: SDL converts our mono 16-bit samples to whatever the device plays.
+  if (Mix_OpenAudioDevice(SoundBank::kSampleRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
     Log::Warning(std::string("no sound: ") + Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
-  Mix_AllocateChannels(kChannels);
+  Mix_HookMusic(&SdlAudio::FillStream, this);
   open_ = true;
   oneShotsHeard_ = AudioLog::recordedCount();
 }
 
 SdlAudio::~SdlAudio() {
   if (!open_) return;
-  Mix_HaltChannel(-1);
-  chunks_.clear();
+  // Waits for a fill under way, so the device's thread is done with the mixer before it goes.
+  Mix_HookMusic(nullptr, nullptr);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SdlAudio::ChunkFor(const std::string& clip) {
-  auto found = chunks_.find(clip);
-  if (found != chunks_.end()) return found->second.get();
+void SdlAudio::FillStream(void* self, Uint8* stream, int length) {
+  auto& audio = *static_cast<SdlAudio*>(self);
+  const std::lock_guard lock(audio.mixing_);
+  audio.mixer_.Mix({reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / sizeof(std::int16_t)});
+}
+
+std::span<const std::int16_t> SdlAudio::SamplesFor(const std::string& clip) {
   const std::vector<std::int16_t>* samples = bank_.Find(clip);
-  Chunk chunk;
-  // The chunk reads the bank's samples in place; the bank lives as long as the chunks.
-  if (samples && !samples->empty()) {
-    chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(samples->data())),
-                                  static_cast<Uint32>(samples->size() * sizeof(std::int16_t))));
-  } else {
-    Log::Warning("no sound for \"" + clip + "\"");
-  }
-  Mix_Chunk* raw = chunk.get();
-  chunks_.emplace(clip, std::move(chunk));
-  return raw;
+  if (samples && !samples->empty()) return *samples;
+  if (missing_.insert(clip).second) Log::Warning("no sound for \"" + clip + "\"");
+  return {};
 }
 
 void SdlAudio::FollowSource(AudioSource& source) {
   Playing& playing = sources_[&source];
   const bool wanted = source.isPlaying() && source.clip;
   const bool restarted = playing.playCount != source.playCount() || playing.clip != source.clip.name();
-  if (playing.channel >= 0 && (!wanted || restarted)) {
-    Mix_HaltChannel(playing.channel);
-    playing.channel = -1;
+  if (playing.voice != 0 && (!wanted || restarted)) {
+    mixer_.Stop(playing.voice);
+    playing.voice = 0;
   }
   playing.playCount = source.playCount();
   playing.clip = source.clip.name();
-  if (wanted && restarted) {
-    if (Mix_Chunk* chunk = ChunkFor(source.clip.name()))
-      playing.channel = Mix_PlayChannel(-1, chunk, source.loop ? -1 : 0);
-  }
-  if (playing.channel >= 0) Mix_Volume(playing.channel, source.mute ? 0 : MixVolume(source.volume));
+  const float volume = source.mute ? 0 : source.volume;
+  if (wanted && restarted) playing.voice = mixer_.Play(SamplesFor(source.clip.name()), volume, source.loop);
+  if (playing.voice != 0) mixer_.SetVolume(playing.voice, volume);
 }
 
 void SdlAudio::Update(Scene& scene) {
   if (!open_) return;
+  const std::lock_guard lock(mixing_);
   const std::vector<AudioLog::OneShot>& oneShots = AudioLog::oneShots();
   // The log is a ring of the latest one-shots, and starts over when it is cleared.
   const std::uint64_t recorded = AudioLog::recordedCount();
@@ -87,11 +75,7 @@ void SdlAudio::Update(Scene& scene) {
   oneShotsHeard_ = recorded;
   for (std::size_t i = oneShots.size() - fresh; i < oneShots.size(); ++i) {
     const AudioLog::OneShot& shot = oneShots[i];
-    if (shot.volume <= 0) continue;
-    Mix_Chunk* chunk = ChunkFor(shot.clip);
-    if (!chunk) continue;
-    const int channel = Mix_PlayChannel(-1, chunk, 0);
-    if (channel >= 0) Mix_Volume(channel, MixVolume(shot.volume));
+    if (shot.volume > 0) mixer_.Play(SamplesFor(shot.clip), shot.volume, false);
   }
   std::map<const AudioSource*, Playing> seen;
   scene.ForEachComponent([&](SceneComponent& component) {
@@ -102,7 +86,7 @@ void SdlAudio::Update(Scene& scene) {
   });
   // Sources that are gone stop.
   for (const auto& [source, playing] : sources_) {
-    if (!seen.count(source) && playing.channel >= 0) Mix_HaltChannel(playing.channel);
+    if (!seen.count(source) && playing.voice != 0) mixer_.Stop(playing.voice);
   }
   sources_ = std::move(seen);
 }

@@ -1,23 +1,25 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
-#include <cstddef>
 #include <cstdint>
 #include <map>
-#include <memory>
+#include <mutex>
+#include <set>
+#include <span>
 #include <string>
 
+#include "platform/audio/audio_mixer.h"
 #include "platform/audio/sound_bank.h"
-#include "platform/scene/component_ref.h"
 
 class Scene;
 class AudioSource;
 
-// Sound through SDL2_mixer: every one-shot the frame played (as the audio log records them) on a channel
-// of its own, and each audio source's own clip (the music) on a channel kept for it, looping when the
-// source loops, at the source's volume (silent while muted). Without an audio device it stays silent.
+// Sound through the audio device that SDL2_mixer opens: every one-shot the frame played (as the audio log
+// records them) as a voice of its own, and each audio source's own clip (the music) as a voice kept for
+// it, looping when the source loops, at the source's volume (silent while muted). The voices are mixed
+// by our own mixer (headroom and a limiter, so pile-ups never clip), which fills the device's stream.
+// Without an audio device it stays silent.
 class SdlAudio {
  public:
   // Synthesizes the clips of the recipes and opens the device; silent (logged) when either fails.
@@ -31,22 +33,23 @@ class SdlAudio {
   void Update(Scene& scene);
 
  private:
-  struct ChunkDeleter {
-    void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
-  };
-  using Chunk = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
   struct Playing {
-    int channel = -1;
+    AudioMixer::Voice voice = 0;
     std::string clip;
     int playCount = 0;
   };
 
-  Mix_Chunk* ChunkFor(const std::string& clip);
+  // The device's thread asks for the next samples here.
+  static void FillStream(void* self, Uint8* stream, int length);
+  std::span<const std::int16_t> SamplesFor(const std::string& clip);
   void FollowSource(AudioSource& source);
 
   SoundBank bank_;
   bool open_ = false;
-  std::map<std::string, Chunk, std::less<>> chunks_;
+  // The mixer is shared with the device's thread.
+  std::mutex mixing_;
+  AudioMixer mixer_;
+  std::set<std::string, std::less<>> missing_;
   std::uint64_t oneShotsHeard_ = 0;
   std::map<const AudioSource*, Playing> sources_;
 };

@@ -11,12 +11,14 @@
 
 #include "platform/core/log.h"
 #include "platform/device/device.h"
+#include "platform/device/portrait_frame.h"
 #include "platform/input/input_state.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_overlay.h"
 #include "platform/sdl/sdl_painter.h"
+#include "platform/sdl/window_keys.h"
 
 bool SdlBackend::DisplayAvailable([[maybe_unused]] std::string& why) {
 #ifdef __EMSCRIPTEN__
@@ -32,7 +34,32 @@ bool SdlBackend::DisplayAvailable([[maybe_unused]] std::string& why) {
 #endif
 }
 
-SdlBackend::SdlBackend(const Options& options) : options_(options) {}
+namespace {
+
+void ApplyLifecycle(Engine& engine, const std::vector<SdlWindowLifecycle::Call>& calls) {
+  for (const SdlWindowLifecycle::Call call : calls) {
+    switch (call) {
+      case SdlWindowLifecycle::Call::FocusLost: engine.SetApplicationFocus(false); break;
+      case SdlWindowLifecycle::Call::FocusGained: engine.SetApplicationFocus(true); break;
+      case SdlWindowLifecycle::Call::Paused: engine.SetApplicationPause(true); break;
+      case SdlWindowLifecycle::Call::Resumed: engine.SetApplicationPause(false); break;
+    }
+  }
+}
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kHiddenIsBackground = false;
+#else
+constexpr bool kHiddenIsBackground = true;
+#endif
+
+}  // namespace
+
+SdlBackend::SdlBackend(const Options& options)
+    : options_(options),
+      lifecycle_(kHiddenIsBackground),
+      windowedWidth_(options.width),
+      windowedHeight_(options.height) {}
 
 std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options, std::string& error) {
   if (!DisplayAvailable(error)) return nullptr;
@@ -80,10 +107,14 @@ SdlBackend::~SdlBackend() {
   SDL_Quit();
 }
 
-void SdlBackend::ApplyScreen(Device& device) const {
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+// The game's screen is its portrait frame in the window; the bars beside it are not part of it.
+void SdlBackend::ApplyScreen(Device& device) {
+  int windowPixelsWide = 0;
+  int windowPixelsHigh = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &windowPixelsWide, &windowPixelsHigh);
+  frame_ = PortraitFrame(windowPixelsWide, windowPixelsHigh);
+  const int width = frame_.width;
+  const int height = frame_.height;
   device.screenWidth = width;
   device.screenHeight = height;
   device.safeArea = {0, 0, static_cast<float>(width), static_cast<float>(height)};
@@ -93,7 +124,7 @@ void SdlBackend::ApplyScreen(Device& device) const {
   if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_.get()), &dpi, nullptr, nullptr) == 0 && dpi > 0) {
     int windowWidth = 0;
     SDL_GetWindowSize(window_.get(), &windowWidth, nullptr);
-    device.dpi = windowWidth > 0 ? dpi * static_cast<float>(width) / static_cast<float>(windowWidth) : dpi;
+    device.dpi = windowWidth > 0 ? dpi * static_cast<float>(windowPixelsWide) / static_cast<float>(windowWidth) : dpi;
   }
 }
 
@@ -104,12 +135,13 @@ Vec2 SdlBackend::WindowToScreen(int x, int y) const {
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
-  // Window points to drawable pixels (more of them on a high-DPI screen), then y up from the bottom.
+  // Window points to drawable pixels (more of them on a high-DPI screen), then into the game's frame with
+  // y up from its bottom.
   const float scaleX = static_cast<float>(width) / static_cast<float>(std::max(1, windowWidth));
   const float scaleY = static_cast<float>(height) / static_cast<float>(std::max(1, windowHeight));
-  const float pixelX = (static_cast<float>(x) + 0.5f) * scaleX;
-  const float pixelY = (static_cast<float>(y) + 0.5f) * scaleY;
-  return {pixelX, static_cast<float>(height) - pixelY};
+  const float pixelX = (static_cast<float>(x) + 0.5f) * scaleX - static_cast<float>(frame_.x);
+  const float pixelY = (static_cast<float>(y) + 0.5f) * scaleY - static_cast<float>(frame_.y);
+  return {pixelX, static_cast<float>(frame_.height) - pixelY};
 }
 
 void SdlBackend::Resized(Engine& engine) {
@@ -134,28 +166,26 @@ void SdlBackend::PollEvents(Engine& engine) {
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED: Resized(engine); break;
-          case SDL_WINDOWEVENT_EXPOSED: redraw_ = true; break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SetApplicationFocus(true); break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: engine.SetApplicationFocus(false); break;
-          case SDL_WINDOWEVENT_MINIMIZED: engine.SetApplicationPause(true); break;
-          case SDL_WINDOWEVENT_RESTORED:
-            engine.SetApplicationPause(false);
-            redraw_ = true;
-            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_RESTORED: redraw_ = true; break;
           default: break;
         }
+        // The window's own making (its renderer may re-create it, hidden and shown again) is no part of
+        // the app's life: what came before the first frame is left out.
+        if (polled_) ApplyLifecycle(engine, lifecycle_.OnWindowEvent(event.window.event));
         break;
-      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONDOWN: {
         if (event.button.button != SDL_BUTTON_LEFT) break;
-        if (overlay_ && overlay_->Covers()) {
-          overlay_->Press(WindowToScreen(event.button.x, event.button.y));
-        } else {
-          input.FeedPointerDown(WindowToScreen(event.button.x, event.button.y));
-        }
+        const Vec2 point = WindowToScreen(event.button.x, event.button.y);
+        if (!(overlay_ && overlay_->TakePress(point))) input.FeedPointerDown(point);
         break;
-      case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT) input.FeedPointerUp(WindowToScreen(event.button.x, event.button.y));
+      }
+      case SDL_MOUSEBUTTONUP: {
+        if (event.button.button != SDL_BUTTON_LEFT) break;
+        const Vec2 point = WindowToScreen(event.button.x, event.button.y);
+        if (!(overlay_ && overlay_->TakeRelease(point))) input.FeedPointerUp(point);
         break;
+      }
       case SDL_MOUSEMOTION: input.FeedPointerMove(WindowToScreen(event.motion.x, event.motion.y)); break;
       // Touches also arrive as mouse events (SDL's default), which move the primary pointer; here they are
       // only counted, for the guards against a second finger.
@@ -173,14 +203,43 @@ void SdlBackend::PollEvents(Engine& engine) {
         break;
       }
       case SDL_KEYDOWN:
-        if (!event.key.repeat && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
-          input.FeedBackKey();
-        }
+        if (!event.key.repeat) KeyPressed(event.key.keysym.sym, input);
         break;
       default: break;
     }
   }
   input.FeedTouchCount(static_cast<int>(fingers_.size()) + liftedThisFrame);
+  polled_ = true;
+}
+
+bool SdlBackend::fullscreen() const { return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void SdlBackend::KeyPressed(SDL_Keycode key, InputState& input) {
+#ifdef __EMSCRIPTEN__
+  // The browser keeps F11 for its own full screen, and Escape leaves that before the page hears it.
+  if (key == SDLK_F11) return;
+#endif
+  switch (ActionOfKey(key, fullscreen())) {
+    case WindowKeyAction::ToggleFullscreen: SetFullscreen(!fullscreen()); break;
+    case WindowKeyAction::LeaveFullscreen: SetFullscreen(false); break;
+    // An ad page over the game takes the back key first: it never reaches the game the page covers.
+    case WindowKeyAction::BackKey:
+      if (!(overlay_ && overlay_->TakeBack())) input.FeedBackKey();
+      break;
+    case WindowKeyAction::None: break;
+  }
+}
+
+// The window's own size comes back when it leaves full screen, also where no window manager restores it;
+// the resize that follows refits the game.
+void SdlBackend::SetFullscreen(bool on) {
+  if (on) SDL_GetWindowSize(window_.get(), &windowedWidth_, &windowedHeight_);
+  if (SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning(std::string("full screen could not be switched: ") + SDL_GetError());
+    return;
+  }
+  if (!on) SDL_SetWindowSize(window_.get(), windowedWidth_, windowedHeight_);
+  redraw_ = true;
 }
 
 double SdlBackend::NextFrameSeconds() {
@@ -199,7 +258,7 @@ void SdlBackend::Draw(Engine& engine) {
   std::vector<DrawItem> items = BuildDrawList(engine.scene(), engine.device());
   if (overlay_) overlay_->AddItems(items, engine.device());
   if (!redraw_ && items == shown_) return;
-  painter_->Paint(items, engine.device().screenWidth, engine.device().screenHeight);
+  painter_->Paint(items, frame_);
   shown_ = std::move(items);
   redraw_ = false;
   drawnThisFrame_ = true;
@@ -261,7 +320,9 @@ bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
   int height = 0;
   SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
   // The back buffer is undefined after a present: paint the last frame again before reading it.
-  painter_->Paint(shown_, width, height);
+  painter_->Paint(shown_, frame_);
+  // Read the whole window, the bars beside the frame included.
+  SDL_RenderSetViewport(renderer_.get(), nullptr);
   SdlSurface surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
   if (!surface ||
       SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0 ||

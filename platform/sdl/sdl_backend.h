@@ -7,19 +7,24 @@
 #include <vector>
 
 #include "platform/core/real_time_clock.h"
+#include "platform/device/portrait_frame.h"
 #include "platform/graphics/draw_list.h"
 #include "platform/scene/frame_backend.h"
 #include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/sdl_window_lifecycle.h"
 
 class Device;
+class InputState;
 class SdlPainter;
 class SdlAudio;
 class SdlOverlay;
 
 // The desktop backend: a resizable, high-DPI window drawn with SDL_Renderer (accelerated where the
 // machine has it, software otherwise), the mouse as the primary pointer, touches counted, Escape and the
-// back key as the back key, focus and minimise reported, sound through SDL2_mixer. Frames are capped at
-// 60 per second and sleep in between; a frame that would look like the last one is not presented.
+// back key as the back key (Escape first leaves full screen, which F11 switches), focus and the
+// background (a minimised or hidden window) reported, sound through our mixer on the device SDL2_mixer
+// opens. Frames are capped at 60 per second and sleep in between; a frame that would look like the last
+// one is not presented.
 class SdlBackend final : public FrameBackend {
  public:
   struct Options {
@@ -47,8 +52,9 @@ class SdlBackend final : public FrameBackend {
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
-  // The window's drawable size and safe area, written to the device (also done on every resize).
-  void ApplyScreen(Device& device) const;
+  // The game's frame in the window (its portrait part, see PortraitFrame) as the device's screen and safe
+  // area (also done on every resize).
+  void ApplyScreen(Device& device);
 
   void PollEvents(Engine& engine) override;
   double NextFrameSeconds() override;
@@ -57,20 +63,25 @@ class SdlBackend final : public FrameBackend {
   bool QuitRequested(const Engine& engine) const override;
 
   void RequestQuit() { quit_ = true; }
-  // Drawn over the scene, and given the presses while it covers the screen; none to remove it.
+  // Drawn over the scene, and asked first about every press, release and back key; none to remove it.
   void SetOverlay(SdlOverlay* overlay) { overlay_ = overlay; }
   // Writes a screenshot at the end of the first frame after that many seconds of frames (1/60 s each).
   void ScheduleScreenshot(std::filesystem::path file, double afterSeconds);
   // Writes what the window shows now as a PNG; false (logged) when it cannot.
   bool SaveScreenshot(const std::filesystem::path& file);
+  bool fullscreen() const;
   std::int64_t presentedFrames() const { return presented_; }
   const std::string& rendererName() const { return rendererName_; }
-  // Screen pixels (origin bottom left) of a point in window coordinates.
+  // Screen pixels (origin bottom left of the game's frame) of a point in window coordinates.
   Vec2 WindowToScreen(int x, int y) const;
+  // The game's frame in the window's drawable pixels.
+  const PixelFrame& frame() const { return frame_; }
 
  private:
   explicit SdlBackend(const Options& options);
   void Resized(Engine& engine);
+  void KeyPressed(SDL_Keycode key, InputState& input);
+  void SetFullscreen(bool on);
   void Pace();
   void StartAudio();
 
@@ -80,13 +91,19 @@ class SdlBackend final : public FrameBackend {
   std::unique_ptr<SdlPainter> painter_;
   std::unique_ptr<SdlAudio> audio_;
   SdlOverlay* overlay_ = nullptr;
+  SdlWindowLifecycle lifecycle_;
   std::string rendererName_;
   std::vector<DrawItem> shown_;
   std::vector<SDL_FingerID> fingers_;
+  PixelFrame frame_;
   bool redraw_ = true;
   bool drawnThisFrame_ = false;
   bool quit_ = false;
   bool resized_ = false;
+  bool polled_ = false;
+  // The window's size out of full screen.
+  int windowedWidth_;
+  int windowedHeight_;
   double lastNow_ = 0;
   Uint64 frameStart_ = 0;
   std::int64_t presented_ = 0;

@@ -45,12 +45,16 @@ std::size_t SdlPainter::FirstVisible(const std::vector<DrawItem>& items, int scr
   return 0;
 }
 
-void SdlPainter::Paint(const std::vector<DrawItem>& items, int screenWidth, int screenHeight) {
-  screenHeight_ = screenHeight;
+void SdlPainter::Paint(const std::vector<DrawItem>& items, const PixelFrame& frame) {
+  screenHeight_ = frame.height;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
+  // Clearing ignores the viewport: the bars beside the frame get the background too.
+  SDL_RenderSetViewport(renderer_, nullptr);
   SDL_RenderClear(renderer_);
-  for (std::size_t i = FirstVisible(items, screenWidth); i < items.size(); ++i) {
+  const SDL_Rect viewport{frame.x, frame.y, frame.width, frame.height};
+  SDL_RenderSetViewport(renderer_, &viewport);
+  for (std::size_t i = FirstVisible(items, frame.width); i < items.size(); ++i) {
     const DrawItem& item = items[i];
     switch (item.kind) {
       case DrawItem::Kind::Sprite:

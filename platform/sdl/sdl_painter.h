@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/portrait_frame.h"
 #include "platform/graphics/draw_list.h"
 #include "platform/sdl/sdl_art_cache.h"
 #include "platform/sdl/sdl_text_cache.h"
@@ -14,9 +15,9 @@ class SdlPainter {
  public:
   SdlPainter(SDL_Renderer* renderer, std::filesystem::path artFolder, std::filesystem::path fontFile);
 
-  // Clears to the background and paints every item, later ones on top, on a screen of that size. What
-  // an opaque full-screen picture covers is not painted.
-  void Paint(const std::vector<DrawItem>& items, int screenWidth, int screenHeight);
+  // Clears the whole window to the background and paints every item, later ones on top, inside the
+  // frame (the items' screen). What an opaque picture covering the frame hides is not painted.
+  void Paint(const std::vector<DrawItem>& items, const PixelFrame& frame);
   // The screen changed size: pictures are rasterised again at the new sizes.
   void ScreenResized() { art_.ClearTextures(); }
 

@@ -346,11 +346,23 @@ TEST(WithoutSettings, EachAdCallAndEachDroppedEventLogsOneErrorLine) {
   Log::SetStderrEnabled(true);
 }
 
+// The app sent to the background and brought back, as a phone reports it: focus lost, paused; resumed,
+// focus regained.
+void BackFromTheBackground(Engine& engine) {
+  engine.SetApplicationFocus(false);
+  engine.SetApplicationPause(true);
+  engine.SetApplicationPause(false);
+  engine.SetApplicationFocus(true);
+}
+
 // Coming back to the foreground offers an offerwall ad, unless an ad has just ended or is still open.
+// Focus that comes back without the app having been in the background (another window clicked and this
+// one again, a dialog closed) is no return to the foreground.
 struct FocusCase {
   double secondsSinceAd;
   bool inAdView;
   double pausedSeconds;
+  bool fromTheBackground;
   bool offerwallShown;
 };
 
@@ -362,7 +374,13 @@ TEST_P(FocusRegained, OffersTheOfferwallOnlyWellAfterTheLastAd) {
   AdManager::lastADTime = Now() - c.secondsSinceAd;
   AdManager::_inAdViewScene = c.inAdView;
   Time::SetTimeScale(0);
-  app.headless.engine().SetApplicationFocus(true);
+  Engine& engine = app.headless.engine();
+  if (c.fromTheBackground) {
+    BackFromTheBackground(engine);
+  } else {
+    engine.SetApplicationFocus(false);
+    engine.SetApplicationFocus(true);
+  }
   app.headless.RunSeconds(c.pausedSeconds);
   EXPECT_EQ(app.services.ads().ShowCount(SimAdFormat::AppOpen), 0);
   Time::SetTimeScale(1);
@@ -371,8 +389,35 @@ TEST_P(FocusRegained, OffersTheOfferwallOnlyWellAfterTheLastAd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FocusRegained,
-                         ::testing::Values(FocusCase{3, false, 0, false}, FocusCase{10, false, 0, true},
-                                           FocusCase{10, true, 0, false}, FocusCase{10, false, 5, true}));
+                         ::testing::Values(FocusCase{3, false, 0, true, false}, FocusCase{10, false, 0, true, true},
+                                           FocusCase{10, true, 0, true, false}, FocusCase{10, false, 5, true, true},
+                                           FocusCase{10, false, 0, false, false}));
+
+// A return from the background is one offerwall chance: the focus lost and regained afterwards (another
+// window clicked) brings none, and a focus reported while the app is still in the background waits for it
+// to come back.
+TEST_F(AdsStarted, OneReturnFromTheBackgroundIsOneOfferwallChance) {
+  StartAds();
+  Engine& engine = app.headless.engine();
+  AdManager::lastADTime = Now() - 60;
+  engine.SetApplicationPause(true);
+  engine.SetApplicationFocus(true);
+  app.headless.RunSeconds(1.5);
+  EXPECT_EQ(app.services.ads().ShowCount(SimAdFormat::AppOpen), 0) << "focus while still in the background";
+  engine.SetApplicationPause(false);
+  engine.SetApplicationFocus(false);
+  engine.SetApplicationFocus(true);
+  app.headless.RunSeconds(1.5);
+  EXPECT_EQ(app.services.ads().ShowCount(SimAdFormat::AppOpen), 1);
+  // The ad has closed and the next one loaded: only the missing return could stop it now.
+  app.headless.RunSeconds(3);
+  ASSERT_TRUE(AdManager::IsOfferwallReady());
+  AdManager::lastADTime = Now() - 60;
+  engine.SetApplicationFocus(false);
+  engine.SetApplicationFocus(true);
+  app.headless.RunSeconds(1.5);
+  EXPECT_EQ(app.services.ads().ShowCount(SimAdFormat::AppOpen), 1);
+}
 
 // Without an offerwall ad, a ready interstitial stands in when the remote switch allows it; otherwise the
 // offerwall request goes ahead, and asks for a load.
@@ -392,7 +437,7 @@ TEST_P(FocusRegainedWithoutAnOfferwallAd, AnInterstitialStandsInOnlyWhenTheCompl
   AdManager::UpdateRemoteConfig();
   app.services.analytics().ClearEvents();
   AdManager::lastADTime = Now() - 40;
-  app.headless.engine().SetApplicationFocus(true);
+  BackFromTheBackground(app.headless.engine());
   app.headless.RunSeconds(1.5);
   EXPECT_EQ(app.services.ads().ShowCount(SimAdFormat::Interstitial), complement ? 1 : 0);
   EXPECT_EQ(app.TextParameter("ReqShowInterstitial", "scene"), complement ? "AppFocusAd" : "");

@@ -33,13 +33,15 @@ class PageTraceTest : public ::testing::Test {
     app_.headless().RunSeconds(1);
   }
 
+  // The game's screen is the whole page.
+  static constexpr PixelFrame kScreen{0, 0, 1170, 2532};
   HeadlessApp app_;
   PageTrace trace_{nullptr};
 };
 
 // A tap where the trace puts a control presses that control: its centre is counted from the top-left.
 TEST_F(PageTraceTest, ControlsAreWhereATapFromTheTopLeftPressesThem) {
-  const nlohmann::json menu = Parse(trace_.Next());
+  const nlohmann::json menu = Parse(trace_.Next(kScreen));
   EXPECT_EQ(menu.at("popup"), "menu");
   EXPECT_FALSE(menu.at("controls").contains("pause")) << "the pause button lies under the menu";
   for (const char* name : {"board_large", "start"}) {
@@ -55,7 +57,7 @@ TEST_F(PageTraceTest, ControlsAreWhereATapFromTheTopLeftPressesThem) {
   app_.headless().ReleaseAtScreen({start[0].get<float>(), height - start[1].get<float>()});
   app_.headless().RunSeconds(3);
 
-  const nlohmann::json playing = Parse(trace_.Next());
+  const nlohmann::json playing = Parse(trace_.Next(kScreen));
   EXPECT_EQ(playing.at("popup"), "none");
   EXPECT_EQ(playing.at("state"), "PLAY");
   EXPECT_EQ(playing.at("board").size(), 12u) << "the large board was chosen";
@@ -65,7 +67,7 @@ TEST_F(PageTraceTest, ControlsAreWhereATapFromTheTopLeftPressesThem) {
 
 // Cell (x, y) lies at (x0 + x dx, y0 + y dy) on the screen, y counted down from the top.
 TEST_F(PageTraceTest, CellsMapTheBoardOntoTheScreen) {
-  const nlohmann::json cells = Parse(trace_.Next()).at("cells");
+  const nlohmann::json cells = Parse(trace_.Next(kScreen)).at("cells");
   const Camera* camera = Camera::main();
   ASSERT_NE(camera, nullptr);
   for (const Vec3 cell : {Vec3{0, 0, 0}, Vec3{7, 0, 0}, Vec3{3, 9, 0}}) {
@@ -78,13 +80,24 @@ TEST_F(PageTraceTest, CellsMapTheBoardOntoTheScreen) {
 
 // A line only when something changed: a still menu says nothing more.
 TEST_F(PageTraceTest, ALineComesOnlyWhenSomethingChanged) {
-  ASSERT_TRUE(trace_.Next().has_value());
-  EXPECT_FALSE(trace_.Next().has_value());
+  ASSERT_TRUE(trace_.Next(kScreen).has_value());
+  EXPECT_FALSE(trace_.Next(kScreen).has_value());
   app_.headless().RunSeconds(1);
-  EXPECT_FALSE(trace_.Next().has_value());
+  EXPECT_FALSE(trace_.Next(kScreen).has_value());
   app_.engine().device().screenWidth = 1080;
   app_.headless().Step();
-  EXPECT_TRUE(trace_.Next().has_value()) << "the controls moved with the screen";
+  EXPECT_TRUE(trace_.Next(kScreen).has_value()) << "the controls moved with the screen";
+}
+
+// On a page wider than the game, the game's frame stands in the middle: the trace's points are the page's.
+TEST_F(PageTraceTest, PointsAreCountedOnThePageAroundTheGamesFrame) {
+  const nlohmann::json whole = Parse(trace_.Next(kScreen));
+  const nlohmann::json framed = Parse(trace_.Next(PixelFrame{400, 30, 1170, 2532}));
+  const nlohmann::json start = whole.at("controls").at("start");
+  EXPECT_EQ(framed.at("controls").at("start"),
+            nlohmann::json::array({start[0].get<int>() + 400, start[1].get<int>() + 30}));
+  EXPECT_NEAR(framed.at("cells").at("x0").get<float>(), whole.at("cells").at("x0").get<float>() + 400, 0.01f);
+  EXPECT_NEAR(framed.at("cells").at("y0").get<float>(), whole.at("cells").at("y0").get<float>() + 30, 0.01f);
 }
 
 }  // namespace

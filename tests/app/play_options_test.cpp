@@ -27,6 +27,11 @@ TEST(PlayOptionsTest, ReadsEveryOption) {
   EXPECT_EQ(defaults->height, 960);
   EXPECT_FALSE(defaults->board);
   EXPECT_FALSE(defaults->fullscreen);
+  // No seed given: the window draws one from the clock.
+  EXPECT_FALSE(defaults->seed);
+  const auto zero = PlayOptions::Parse({"--seed", "0"}, error);
+  ASSERT_TRUE(zero);
+  EXPECT_EQ(zero->seed, 0u);
 }
 
 TEST(PlayOptionsTest, RefusesWhatItCannotUse) {

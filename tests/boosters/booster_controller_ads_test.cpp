@@ -19,6 +19,7 @@
 #include "tests/kit/game_fixture.h"
 #include "toolkit/app_manager.h"
 #include "toolkit/app_settings.h"
+#include "ui/rewarded_video_watch.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_message.h"
 
@@ -82,6 +83,8 @@ class BoosterAdsTest : public ::testing::Test {
 struct RewardedCase {
   SimShowOutcome outcome;
   bool credited;
+  // A toast says that the reward needs the whole video.
+  bool toldWholeVideo;
 };
 
 class BoosterRewardedTest : public BoosterAdsTest, public ::testing::WithParamInterface<RewardedCase> {};
@@ -109,12 +112,15 @@ TEST_P(BoosterRewardedTest, AChargeComesOnlyWithTheReward) {
   // An earned charge does not arm the booster.
   EXPECT_EQ(booster().GetBoosterType(), BoosterType::NONE);
   EXPECT_TRUE(Requests("ReqShowInterstitial").empty());
+  const bool told =
+      game.RunUntil([this] { return ToastShown() && ToastText() == RewardedVideoWatch::kWholeVideoMessage; }, 3);
+  EXPECT_EQ(told, GetParam().toldWholeVideo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, BoosterRewardedTest,
-                         ::testing::Values(RewardedCase{SimShowOutcome::Complete, true},
-                                           RewardedCase{SimShowOutcome::CloseEarly, false},
-                                           RewardedCase{SimShowOutcome::FailToShow, false}));
+                         ::testing::Values(RewardedCase{SimShowOutcome::Complete, true, false},
+                                           RewardedCase{SimShowOutcome::CloseEarly, false, true},
+                                           RewardedCase{SimShowOutcome::FailToShow, false, false}));
 
 TEST_F(BoosterAdsTest, WithoutARewardedVideoAnInterstitialEarnsTheChargeWhenAskedFor) {
   StartAds(false);

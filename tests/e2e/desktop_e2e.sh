@@ -3,7 +3,8 @@
 # mouse input (xdotool) starts a game and moves a block, a resize refits the board, preferences outlive
 # the program, a script plays in the window as in the headless runner, SIGTERM ends the program cleanly.
 # A game closed with the window is offered again on the next launch and comes back as it was left.
-# An idle menu presents no new frames, and the installed program finds its own assets.
+# Escape on the menu asks whether to quit and its quit button ends the program; a game without --seed logs
+# the seed it drew. An idle menu presents no new frames, and the installed program finds its own assets.
 # usage: desktop_e2e.sh PROGRAM SOURCE_DIR BUILD_DIR. Exits 77 (skipped) without Xvfb, xdotool, ImageMagick
 # or python3 (which closes the window as a window manager would).
 set -uo pipefail
@@ -70,13 +71,18 @@ changed_pixels() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 
 # Where the layout puts things in the default 540x960 window (interface reference 1080x1920 at half
 # scale): the start button 250 pixels below the centre, continue 100 below it (shown while a game is
-# kept); the small board's cell (column, row) centre.
+# kept); the small board's cell (column, row) centre. The board fills the room between the top bar (150
+# pixels) and the booster bar over the banner's room (its top 184 pixels above the bottom): 53.06 pixels a
+# cell, the board's frame and preview row centred in that room.
 start_x=270
 start_y=730
 continue_x=270
 continue_y=580
-cell_x() { echo $((65 + $1 * 117 / 2)); }
-cell_y() { echo $((743 - $1 * 117 / 2)); }
+# The quit question's quit button, right of the centre and a little below it.
+quit_x=355
+quit_y=510
+cell_x() { echo $((84 + $1 * 5306 / 100)); }
+cell_y() { echo $((667 - $1 * 5306 / 100)); }
 
 # --- without a display: one line, status 2
 env -u DISPLAY -u WAYLAND_DISPLAY "$program" play > "$work/nodisplay.out" 2> "$work/nodisplay.err"
@@ -152,6 +158,10 @@ fi
 
 stop
 if [[ $status -eq 0 ]]; then pass "SIGTERM ends the program with status 0"; else fail "SIGTERM: status $status"; fi
+# Without --seed the game's seed comes from the clock, and the log names it for --seed.
+drawn_seed=$(sed -nE 's/.*Game seed: ([0-9]+) \(shiftstack play --seed \1 opens with this game\)$/\1/p' "$work/err.txt")
+if [[ $(wc -w <<< "$drawn_seed") -eq 1 && $drawn_seed != 1 ]]; then pass "the game's seed ($drawn_seed) is drawn and logged"; else
+  fail "the game without --seed logged the seeds '${drawn_seed}'"; fi
 
 # --- a game closed with the window comes back on the next launch: the menu offers continue, which puts
 # back the board and score as they were
@@ -180,6 +190,8 @@ else
   fail "the window did not close when asked to"
   stop
 fi
+if grep -q 'Game seed: 3 ' "$work/err.txt"; then pass "--seed 3 gives the game the seed 3"; else
+  fail "with --seed 3 the log says: $(grep 'Game seed' "$work/err.txt")"; fi
 # What was kept, read by the headless runner from a copy: the state the same moves leave there.
 cp "$resume_prefs" "$work/resume_copy.db"
 printf 'click continue\ndump\n' > "$work/continue.sim"
@@ -206,6 +218,25 @@ else
   fail "after continue $board_changes pixels of the board and score differ from before the close"
 fi
 stop
+
+# --- Escape on the menu asks "Quit the game?"; its quit button ends the program as closing the window does
+start --prefs "$work/quit.db"
+sleep 2
+shot "$work/quit_menu.png"
+xdotool key --window "$window" Escape
+sleep 1
+shot "$work/quit_asked.png"
+asked=$(mean_colour "$work/quit_asked.png" $quit_x $quit_y 15)
+menu_there=$(mean_colour "$work/quit_menu.png" $quit_x $quit_y 15)
+if differ "$asked" "$menu_there"; then pass "Escape on the menu shows the quit question ($asked where the menu shows $menu_there)"; else
+  fail "no quit button at ($quit_x, $quit_y) after Escape: $asked, as on the menu"; fi
+xdotool mousemove --window "$window" $quit_x $quit_y click 1
+quit_status=""
+for _ in $(seq 50); do kill -0 "$app_pid" 2> /dev/null || { wait "$app_pid"; quit_status=$?; app_pid=""; break; }; sleep 0.1; done
+if [[ $quit_status == 0 ]]; then pass "its quit button ends the program with status 0"; else
+  fail "after the quit button the program ${quit_status:+exited $quit_status}${quit_status:-still runs}"
+  [[ -n "$app_pid" ]] && stop
+fi
 
 # --- an idle menu: frames run, but nothing new is presented
 start --prefs "$work/idle.db"

@@ -103,4 +103,31 @@ TEST(AdjustPanelForSafeAreaLog, StartLogsTheScreenTheSafeAreaAndTheUnsafeBand) {
                                       "Width Screen Safe : 90,Height Screen Safe : 90   "}));
 }
 
+// A window resized from a phone's shape to a tablet's takes the tablet's insets and banner room, and back.
+TEST_F(AdjustPanelForSafeAreaTest, AResizedScreenTakesTheInsetsOfItsNewShape) {
+  Device& device = headless.engine().device();
+  device.screenWidth = 1080;
+  device.screenHeight = 1920;
+  device.safeArea = {0, 0, 1080, 1920};
+  SceneObject panel = SceneObject::Create("SafeArea");
+  Ref<RectTransform> rect = panel.AddComponent<RectTransform>();
+  Ref<AdjustPanelForSafeArea> fitter = panel.AddComponent<AdjustPanelForSafeArea>();
+  Author(*fitter);
+  fitter->adjustForBannerAd = true;
+  headless.Step();
+  EXPECT_NEAR(rect->offsetMin().y, 6 * (16 / 9.0f) / 2 + 100, kTolerance);
+  device.screenWidth = 1536;
+  device.screenHeight = 2048;
+  device.safeArea = {0, 0, 1536, 2048};
+  headless.Step();
+  EXPECT_NEAR(rect->offsetMin().x, 10, kTolerance);
+  EXPECT_NEAR(rect->offsetMin().y, 100, kTolerance);
+  device.screenWidth = 1080;
+  device.screenHeight = 1920;
+  device.safeArea = {0, 0, 1080, 1920};
+  headless.Step();
+  EXPECT_NEAR(rect->offsetMin().x, 7, kTolerance);
+  EXPECT_NEAR(rect->offsetMin().y, 6 * (16 / 9.0f) / 2 + 100, kTolerance);
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "platform/device/device.h"
 #include "platform/graphics/camera.h"
+#include "platform/gui/canvas.h"
+#include "platform/gui/rect_transform.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/scene_object.h"
 #include "tests/kit/test_services.h"
@@ -101,6 +103,60 @@ TEST_F(CameraSizeTest, RotatingTheScreenFitsTheCameraAgain) {
   headless.Step();
   EXPECT_FLOAT_EQ(fitter->aspect, 0.46f);
   EXPECT_NEAR(camera->orthographicSize, (4 + 0.46f + 2.5f) * 0.46f + 2, kTolerance);
+}
+
+// The interface keeps a room for the board (here: the screen less 200 pixels at the top and `bottom` at the
+// bottom, on a canvas of one unit a pixel); the small board's frame, 8 x 11, is centred on the rig across.
+class CameraSizeRoomTest : public CameraSizeTest {
+ protected:
+  void KeepRoom(float bottom) {
+    SceneObject canvasObject = SceneObject::Create("Canvas");
+    canvasObject.AddComponent<RectTransform>();
+    Ref<Canvas> canvas = canvasObject.AddComponent<Canvas>();
+    canvas->referenceResolution = {1080, 2340};
+    SceneObject room = SceneObject::Create("BoardRoom", canvasObject);
+    fitter->boardRoom = room.AddComponent<RectTransform>();
+    fitter->boardRoom->anchorMin = {0, 0};
+    fitter->boardRoom->anchorMax = {1, 1};
+    fitter->boardRoom->SetOffsetMin({0, bottom});
+    fitter->boardRoom->SetOffsetMax({0, -200});
+    fitter->boardFrame8x10 = {-1, -1.5f, 8, 11};
+  }
+
+  // The frame's corners on the screen.
+  UIRect FrameOnScreen() const {
+    const UIRect& frame = fitter->boardFrame8x10;
+    const Vec3 low = camera->WorldToScreenPoint({frame.x, frame.y, 0});
+    const Vec3 high = camera->WorldToScreenPoint({frame.x + frame.width, frame.y + frame.height, 0});
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+  }
+};
+
+TEST_F(CameraSizeRoomTest, ABoardThatFitsTheRoomStaysWhereTheAspectPutsIt) {
+  KeepRoom(300);
+  PopupController::isBoard8x8 = true;
+  fitter->SetUp();
+  EXPECT_NEAR(camera->orthographicSize, 4 * 2.17f, kTolerance);
+  EXPECT_EQ(rig.position(), kRigStart);
+}
+
+TEST_F(CameraSizeRoomTest, ABoardTooTallForTheRoomIsDrawnSmallerAndCentredInIt) {
+  // 2340 - 200 - 900 = 1240 pixels of room for 11 rows: at most 112.7 pixels a row, the aspect gives 134.8.
+  KeepRoom(900);
+  PopupController::isBoard8x8 = true;
+  fitter->SetUp();
+  const UIRect frame = FrameOnScreen();
+  EXPECT_NEAR(frame.height, 1240, 0.5f);
+  EXPECT_NEAR(frame.y, 900, 0.5f);
+  EXPECT_NEAR(frame.x + frame.width / 2, 540, 0.5f);
+  // The room's fit is the same however often it runs (it follows the panel for a second after a change).
+  fitter->FitToRoom();
+  EXPECT_NEAR(FrameOnScreen().y, 900, 0.5f);
+  // A room that grows back gives the aspect's fit again.
+  fitter->boardRoom->SetOffsetMin({0, 300});
+  fitter->FitToRoom();
+  EXPECT_NEAR(camera->orthographicSize, 4 * 2.17f, kTolerance);
+  EXPECT_EQ(rig.position(), kRigStart);
 }
 
 }  // namespace

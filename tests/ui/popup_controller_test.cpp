@@ -13,13 +13,17 @@
 #include "platform/core/log.h"
 #include "platform/device/device.h"
 #include "platform/gui/button.h"
+#include "platform/gui/text_label.h"
 #include "platform/scene/engine.h"
 #include "platform/sim/simulated_services.h"
 #include "tests/kit/event_recorder.h"
 #include "tests/kit/game_fixture.h"
 #include "toolkit/app_manager.h"
 #include "toolkit/app_settings.h"
+#include "ui/rewarded_video_watch.h"
 #include "ui/second_chance.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_message.h"
 
 namespace {
 
@@ -214,6 +218,25 @@ TEST_F(ScreenFlowTest, WithoutAReadyVideoTheGameEndsAtOnceAndWatchDoesNothing) {
   EXPECT_EQ(log.Count("Game Over: 1"), 2);
 }
 
+bool NoVideoSaid() {
+  const SceneObject line = Popups().noVideoLine;
+  return line.activeInHierarchy() && line.GetComponent<TextLabel>()->text() == "No video available";
+}
+
+// The game-over popup says so when the game ended with a second chance left but no video to pay for it;
+// with the offers used up, nothing was missing.
+TEST_F(ScreenFlowTest, GameOverSaysWhenNoVideoWasThereForTheOffer) {
+  for (const int offersLeft : {2, 0, 1}) {
+    game.StartGame();
+    Popups().secondChance = offersLeft;
+    Popups().GameOver();
+    game.RunSeconds(2.1);
+    ASSERT_TRUE(Popups().gameOverPopup.activeSelf()) << offersLeft;
+    EXPECT_EQ(NoVideoSaid(), offersLeft > 0) << offersLeft;
+    Popups().gameOverPopup.SetActive(false);
+  }
+}
+
 // The game over the simulated ad network, with every format loaded.
 class SecondChanceOfferTest : public ::testing::Test {
  protected:
@@ -229,6 +252,10 @@ class SecondChanceOfferTest : public ::testing::Test {
   ~SecondChanceOfferTest() override { Log::SetStderrEnabled(true); }
   SecondChance& chance() { return *Popups().secondChancePopup; }
   bool Offered() { return chance().gameObject().activeSelf(); }
+  bool ToastSays(const std::string& text) {
+    const Ref<UIManager> ui = UIManager::Instance();
+    return ui->panelMessage->gameObject().activeSelf() && ui->panelMessage->_label->text() == text;
+  }
   void CloseOffer() {
     chance().OnEventReset();
     chance().gameObject().SetActive(false);
@@ -298,6 +325,8 @@ TEST_F(SecondChanceOfferTest, WatchedVideoSweepsTheUpperRowsAndPlayGoesOn) {
   for (int row = 0; row < 6; ++row) EXPECT_EQ(grid[row], "........") << "row " << 9 - row;
   EXPECT_NE(grid[9], "........");
   EXPECT_FALSE(log.Contains("Game Over: "));
+  game.RunSeconds(2);
+  EXPECT_FALSE(ToastSays(RewardedVideoWatch::kWholeVideoMessage));
 }
 
 TEST_F(SecondChanceOfferTest, VideoThatFailsToShowEndsTheGameOnceTheOfferIsClosed) {
@@ -318,8 +347,11 @@ TEST_F(SecondChanceOfferTest, VideoClosedBeforeItsRewardEndsTheGameInsteadOfWait
   ASSERT_TRUE(game.RunUntil([this] { return log.Contains("Game Over: "); }, 10));
   EXPECT_FALSE(Popups().watchAdSecondChance);
   EXPECT_EQ(events.Named("game_over").size(), 1u);
+  // The player is told why the game goes on no further.
+  EXPECT_TRUE(ToastSays(RewardedVideoWatch::kWholeVideoMessage));
   game.RunSeconds(2.1);
   EXPECT_TRUE(Popups().gameOverPopup.activeSelf());
+  EXPECT_FALSE(NoVideoSaid());
 }
 
 TEST_F(SecondChanceOfferTest, DeclineEndsTheGameAndStopsTheCount) {
@@ -331,6 +363,7 @@ TEST_F(SecondChanceOfferTest, DeclineEndsTheGameAndStopsTheCount) {
   game.RunSeconds(7);
   EXPECT_EQ(log.Count("Game Over: "), 1);
   EXPECT_TRUE(Popups().gameOverPopup.activeSelf());
+  EXPECT_FALSE(NoVideoSaid()) << "a video was there; the player said no";
 }
 
 }  // namespace

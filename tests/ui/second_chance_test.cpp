@@ -84,6 +84,63 @@ TEST_F(SecondChanceCountdownTest, ResetStopsTheCountBeforeOrAfterItBegins) {
   EXPECT_FALSE(log.Contains("Game Over: "));
 }
 
+// The player cannot answer an app in the background: seven seconds there, in its first second at full
+// time or while it counts, and the offer is still up with the time it had left; the count then goes on.
+TEST_F(SecondChanceCountdownTest, TheCountWaitsWhileTheAppIsInTheBackground) {
+  Engine& engine = game.headless().engine();
+  for (const double pausedAt : {0.5, 2.5}) {
+    SCOPED_TRACE("sent to the background " + std::to_string(pausedAt) + " s after the offer");
+    chance().gameObject().SetActive(true);
+    chance().Show();
+    shownAt = engine.time;
+    RunTo(pausedAt);
+    const std::string digit = Digit();
+    const float fill = Fill();
+    const bool counting = chance().isUpdate;
+    const float left = chance().duration;
+    engine.SetApplicationFocus(false);
+    engine.SetApplicationPause(true);
+    game.RunSeconds(7);
+    engine.SetApplicationPause(false);
+    engine.SetApplicationFocus(true);
+    EXPECT_TRUE(chance().gameObject().activeSelf());
+    EXPECT_EQ(Digit(), digit);
+    EXPECT_EQ(Fill(), fill);
+    EXPECT_EQ(chance().isUpdate, counting);
+    if (counting) {
+      EXPECT_EQ(chance().duration, left);
+    }
+    EXPECT_FALSE(log.Contains("Game Over: "));
+    // Everything seven seconds later than it would have been: 2 shows at 10.5, the end comes at 13.
+    RunTo(7 + 3.5);
+    EXPECT_TRUE(chance().isUpdate);
+    EXPECT_EQ(Digit(), Tag(2));
+    RunTo(7 + 5.9);
+    EXPECT_TRUE(chance().gameObject().activeSelf());
+    EXPECT_FALSE(log.Contains("Game Over: "));
+    RunTo(7 + 6.1);
+    EXPECT_FALSE(chance().gameObject().activeSelf());
+    EXPECT_EQ(log.Count("Game Over: "), 1);
+    log.Clear();
+  }
+}
+
+// An offer that comes while the app is already in the background (a turn that ends the game there) waits
+// for the app to come back before it counts.
+TEST_F(SecondChanceCountdownTest, AnOfferShownInTheBackgroundWaitsForTheApp) {
+  Engine& engine = game.headless().engine();
+  engine.SetApplicationPause(true);
+  chance().gameObject().SetActive(true);
+  chance().Show();
+  game.RunSeconds(7);
+  EXPECT_FALSE(chance().isUpdate);
+  EXPECT_EQ(Digit(), Tag(5));
+  engine.SetApplicationPause(false);
+  game.RunSeconds(1.5);
+  EXPECT_TRUE(chance().isUpdate);
+  EXPECT_EQ(Digit(), Tag(4));
+}
+
 TEST_F(SecondChanceCountdownTest, StoppedTimeHoldsTheCount) {
   RunTo(2.5);
   Time::SetTimeScale(0);

@@ -7,6 +7,7 @@
 
 #include "app/headless_app.h"
 #include "platform/device/device.h"
+#include "platform/gui/button.h"
 #include "platform/gui/rect_transform.h"
 #include "platform/scene/scene_object.h"
 #include "platform/sim/android_device.h"
@@ -28,7 +29,7 @@ class DeviceContentTest : public ::testing::Test {
   AndroidDevice* phone;
 };
 
-TEST_F(DeviceContentTest, BackKeySendsThePhoneAppToTheBackgroundAndEndsTheDesktopApp) {
+TEST_F(DeviceContentTest, BackKeySendsThePhoneAppToTheBackgroundAndAsksTheDesktopAppBeforeItEnds) {
   Start();
   app.headless().PressBackKey();
   app.headless().Step(2);
@@ -36,14 +37,20 @@ TEST_F(DeviceContentTest, BackKeySendsThePhoneAppToTheBackgroundAndEndsTheDeskto
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "currentActivity.moveTaskToBack(true)"), 1);
   EXPECT_FALSE(app.engine().device().quitRequested);
 
+  // The menu the app starts on asks first; only its quit button ends the app.
   app.engine().device().backKeyQuitsApp = true;
   app.headless().PressBackKey();
   app.headless().Step(2);
+  EXPECT_FALSE(app.engine().device().quitRequested);
+  const SceneObject question = SceneObject::FindByName("QuitPopup");
+  ASSERT_TRUE(question.activeInHierarchy());
+  ASSERT_TRUE(question.Find("quit").GetComponent<Button>()->Click());
   EXPECT_TRUE(app.engine().device().quitRequested);
+  EXPECT_EQ(phone->CallLog().size(), calls.size());
 }
 
 // A notch of 90 pixels on a long phone: the game's controls are inset by it and the long phone's extra 20
-// at each end (in panel units, half of that).
+// at each end (in panel units, half of that), and by the banner's room at the bottom.
 TEST_F(DeviceContentTest, GameControlsKeepClearOfTheNotch) {
   Device& device = app.engine().device();
   device.screenWidth = 1080;
@@ -53,7 +60,7 @@ TEST_F(DeviceContentTest, GameControlsKeepClearOfTheNotch) {
   const Ref<RectTransform> panel = SceneObject::FindByName("GameUI").GetComponent<RectTransform>();
   ASSERT_TRUE(panel);
   EXPECT_FLOAT_EQ(panel->offsetMax().y, -55);
-  EXPECT_FLOAT_EQ(panel->offsetMin().y, 55);
+  EXPECT_FLOAT_EQ(panel->offsetMin().y, 55 + 180);
   EXPECT_FLOAT_EQ(panel->offsetMax().x, 0);
   EXPECT_FLOAT_EQ(panel->offsetMin().x, 0);
 }

@@ -101,7 +101,7 @@ TEST_F(SdlArtCacheTest, PainterDrawsPicturesFillsAndPlaceholders) {
   half.imageType = UIImage::ImageType::Filled;
   half.fillMethod = UIImage::FillMethod::Radial360;
   half.fillAmount = 0.5f;
-  painter.Paint({half}, 100, 100);
+  painter.Paint({half}, PixelFrame{0, 0, 100, 100});
   // Half a radial fill from the bottom, clockwise: the left half shows, the right half is background.
   EXPECT_EQ(Pixel(20, 50) & 0xffffff00, 0x00ff0000u);
   EXPECT_NE(Pixel(80, 50) & 0xffffff00, 0x00ff0000u);
@@ -109,11 +109,11 @@ TEST_F(SdlArtCacheTest, PainterDrawsPicturesFillsAndPlaceholders) {
   DrawItem missing = half;
   missing.art = "nothing_drawn_yet";
   missing.imageType = UIImage::ImageType::Simple;
-  painter.Paint({missing}, 100, 100);
+  painter.Paint({missing}, PixelFrame{0, 0, 100, 100});
   const Uint32 inside = Pixel(30, 60);
   EXPECT_GT(inside >> 24, (inside >> 16) & 0xff);  // magenta: red and blue over green
   EXPECT_GT((inside >> 8) & 0xff, (inside >> 16) & 0xff);
-  painter.Paint({missing}, 100, 100);
+  painter.Paint({missing}, PixelFrame{0, 0, 100, 100});
   EXPECT_EQ(log.Count("no art for \"nothing_drawn_yet\""), 1);
 }
 
@@ -129,14 +129,14 @@ TEST_F(SdlArtCacheTest, WhatAnOpaqueFullScreenPictureCoversIsNotPainted) {
   DrawItem over = under;
   over.art = "shown_over";
   over.rect = {0, 0, 20, 20};
-  painter.Paint({under, cover, over}, 100, 100);
+  painter.Paint({under, cover, over}, PixelFrame{0, 0, 100, 100});
   EXPECT_EQ(Pixel(60, 40) & 0xffffff00, 0x00ff0000u);
   EXPECT_NE(Pixel(10, 90) & 0xffffff00, 0x00ff0000u);
   EXPECT_EQ(log.Count("no art for \"hidden_under\""), 0);
   EXPECT_EQ(log.Count("no art for \"shown_over\""), 1);
   // Faded, it hides nothing.
   cover.color.a = 0.5f;
-  painter.Paint({under, cover}, 100, 100);
+  painter.Paint({under, cover}, PixelFrame{0, 0, 100, 100});
   EXPECT_EQ(log.Count("no art for \"hidden_under\""), 1);
 }
 

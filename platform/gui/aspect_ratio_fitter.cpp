@@ -1,0 +1,25 @@
+#include "platform/gui/aspect_ratio_fitter.h"
+
+#include <optional>
+
+#include "platform/device/device.h"
+#include "platform/gui/rect_transform.h"
+#include "platform/gui/ui_layout.h"
+#include "platform/scene/engine.h"
+
+void AspectRatioFitter::Update() {
+  Ref<RectTransform> rect = gameObject().GetComponent<RectTransform>();
+  if (!rect || aspectRatio <= 0) return;
+  const Device& device = Engine::Current().device();
+  const std::optional<UIRect> parent = ui_layout::ParentRect(gameObject(), device.screenWidth, device.screenHeight);
+  if (!parent || parent->width <= 0 || parent->height <= 0) return;
+  const bool parentWider = parent->width / parent->height > aspectRatio;
+  // Fitting matches the parent's shorter side, enveloping its longer one.
+  const bool matchHeight = parentWider == (aspectMode == AspectMode::FitInParent);
+  const float width = matchHeight ? parent->height * aspectRatio : parent->width;
+  const float height = matchHeight ? parent->height : parent->width / aspectRatio;
+  // The size beyond the anchors' span: whatever the anchors, the element ends up width x height.
+  const float anchoredWidth = parent->width * (rect->anchorMax.x - rect->anchorMin.x);
+  const float anchoredHeight = parent->height * (rect->anchorMax.y - rect->anchorMin.y);
+  rect->sizeDelta = {width - anchoredWidth, height - anchoredHeight};
+}
