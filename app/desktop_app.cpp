@@ -5,10 +5,13 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <utility>
 
 #include "app/ad_overlay.h"
 #include "app/asset_paths.h"
 #include "app/authoring/game_scene.h"
+#include "app/runner/script_file.h"
 #include "app/runner/sim_runner.h"
 #include "game/game_save.h"
 #include "game/game_seeds.h"
@@ -62,9 +65,15 @@ DesktopApp::~DesktopApp() {
 
 std::unique_ptr<DesktopApp> DesktopApp::Open(const PlayOptions& options, std::string& error) {
   std::unique_ptr<DesktopApp> app(new DesktopApp(options));
-  if (options.scriptFile && !std::ifstream(*options.scriptFile)) {
-    error = "cannot read the script '" + *options.scriptFile + "'";
-    return nullptr;
+  if (options.scriptFile) {
+    if (std::optional<std::string> refused = ScriptFileProblem(*options.scriptFile)) {
+      error = std::move(*refused);
+      return nullptr;
+    }
+    if (!std::ifstream(*options.scriptFile)) {
+      error = "cannot read the script '" + *options.scriptFile + "'";
+      return nullptr;
+    }
   }
   const std::filesystem::path& assets = options.assetRoot;
   auto clock = std::make_unique<SteadyRealTimeClock>();

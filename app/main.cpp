@@ -16,6 +16,7 @@
 #include "app/desktop_app.h"
 #include "app/play_options.h"
 #endif
+#include "app/runner/script_file.h"
 #include "app/runner/sim_options.h"
 #include "app/runner/sim_runner.h"
 
@@ -43,6 +44,7 @@ constexpr const char* kAutoplayUsage =
     "  --second-chance on|off whether it takes the second chance (off)\n"
     "  --jobs J               processes playing side by side (1)\n"
     "  --report DIR           writes the report and its plots there\n";
+#if SHIFTSTACK_DESKTOP
 constexpr const char* kPlayUsage =
     "usage: shiftstack play [--board small|large] [--seed N] [--prefs FILE] [--size WxH] [--fullscreen]\n"
     "                       [--script FILE] [--screenshot FILE --after S]\n"
@@ -54,7 +56,8 @@ constexpr const char* kPlayUsage =
     "  --fullscreen          opens full screen (F11 switches, Escape leaves it)\n"
     "  --script FILE         plays a runner script in the window, as shiftstack sim does\n"
     "  --screenshot FILE     writes the window's picture as a PNG file\n"
-    "  --after S             seconds of frames before the screenshot (1)\n";
+    "  --after S             seconds of frames before the screenshot, 0 to 86400 (1)\n";
+#endif
 
 bool AsksForHelp(const std::vector<std::string>& args) {
   return std::find_if(args.begin(), args.end(),
@@ -86,6 +89,10 @@ int RunSim(const std::vector<std::string>& args, const std::filesystem::path& as
 #endif
   std::ifstream file;
   if (options->scriptFile) {
+    if (const std::optional<std::string> refused = ScriptFileProblem(*options->scriptFile)) {
+      std::fprintf(stderr, "shiftstack sim: %s\n", refused->c_str());
+      return 2;
+    }
     file.open(*options->scriptFile);
     if (!file) {
       std::fprintf(stderr, "shiftstack sim: cannot read the script '%s'\n", options->scriptFile->c_str());

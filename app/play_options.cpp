@@ -14,6 +14,9 @@ bool ParseWhole(const std::string& text, Number& out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
+// As the runner's waits: a day is more than any screenshot needs, and a typo above it would never come.
+constexpr double kLatestScreenshotSeconds = 24 * 60 * 60;
+
 }  // namespace
 
 std::optional<PlayOptions> PlayOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -28,7 +31,7 @@ std::optional<PlayOptions> PlayOptions::Parse(const std::vector<std::string>& ar
     }
     if (arg != "--board" && arg != "--seed" && arg != "--prefs" && arg != "--size" && arg != "--script" &&
         arg != "--screenshot" && arg != "--after") {
-      error = "unknown option '" + arg + "'";
+      error = arg.rfind("--", 0) == 0 ? "unknown option '" + arg + "'" : "unexpected argument '" + arg + "'";
       return std::nullopt;
     }
     const std::optional<std::string> text = value();
@@ -47,6 +50,10 @@ std::optional<PlayOptions> PlayOptions::Parse(const std::vector<std::string>& ar
       }
       options.seed = seed;
     } else if (arg == "--prefs") {
+      if (text->empty()) {
+        error = "--prefs needs a file name";
+        return std::nullopt;
+      }
       options.prefsFile = *text;
     } else if (arg == "--size") {
       const std::size_t x = text->find('x');
@@ -66,8 +73,9 @@ std::optional<PlayOptions> PlayOptions::Parse(const std::vector<std::string>& ar
     } else {
       double seconds = 0;
       auto [end, ec] = FromChars(text->data(), text->data() + text->size(), seconds);
-      if (ec != std::errc() || end != text->data() + text->size() || !std::isfinite(seconds) || seconds < 0) {
-        error = "--after needs seconds (0 or more), not '" + *text + "'";
+      if (ec != std::errc() || end != text->data() + text->size() || !(seconds >= 0) ||
+          seconds > kLatestScreenshotSeconds) {
+        error = "--after needs seconds from 0 to 86400, not '" + *text + "'";
         return std::nullopt;
       }
       options.screenshotAfter = seconds;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -212,7 +214,10 @@ std::vector<int> BoardRules::BlocksInRow(int row) const {
 
 BoardRules::Taken BoardRules::Take(int index, int multiplier) {
   BoardBlock& b = blocks_[static_cast<std::size_t>(index)];
-  const Taken taken{b.chained, b.width * multiplier};
+  // Held to the largest int, as the score is.
+  const std::int64_t points =
+      std::min<std::int64_t>(std::int64_t{b.width} * multiplier, std::numeric_limits<int>::max());
+  const Taken taken{b.chained, static_cast<int>(points)};
   if (b.chained) {
     b.chained = false;
   } else {

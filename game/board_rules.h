@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -132,6 +135,12 @@ class BoardRules {
 
   // Combo: the second and later rows of a series score that many times; a turn that cleared nothing ends it.
   static int ComboMultiplier(int combo) { return combo > 1 ? combo : 1; }
+  // Points add up to the largest int and stay there: the score keeps its stored type, and only a series
+  // of tens of thousands of clearing turns (a script's) would reach it.
+  static int AddPoints(int total, int points) {
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{total} + points, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+  }
   static int ComboAfterTurn(int combo, int previous) { return combo != previous ? 0 : combo; }
 
  private:

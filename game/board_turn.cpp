@@ -17,7 +17,7 @@ void BoardTurn::Remove(const BoardRules::Removal& removal, Counts& counts) {
   for (int index : removal.entries) {
     const BoardRules::Taken taken = rules_.Take(index, multiplier);
     if (taken.unlocked) ++counts.chainsUnlocked;
-    counts.points += taken.points;
+    counts.points = BoardRules::AddPoints(counts.points, taken.points);
   }
   prevCombo_ = combo_;
 }

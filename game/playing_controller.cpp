@@ -544,7 +544,7 @@ void PlayingController::DeleteLine() {
       FadeOut(e);
     }
     SoundController::instance->BlockBroken();
-    points += taken.points;
+    points = BoardRules::AddPoints(points, taken.points);
   }
   if (!removal.empty()) {
     prevComboScore = comboBlockLine;
@@ -604,7 +604,7 @@ void PlayingController::AdvanceLessonAfterClear() {
 // ---- Score ----
 
 void PlayingController::UpdateScore(int score) {
-  currentScore += score;
+  currentScore = BoardRules::AddPoints(currentScore, score);
   DataInGame::CurrentScore = currentScore;
   if (currentScore > highScore) highScore = currentScore;
   // Written on every call, changed or not, to the key of the board being played.

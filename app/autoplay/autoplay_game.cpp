@@ -226,7 +226,7 @@ class Player {
       Disagree(predicted, "a refill row rose that the game never showed as the preview");
       return std::nullopt;
     }
-    Check(predicted, action, shownScore + turn.counts.points);
+    Check(predicted, action, BoardRules::AddPoints(shownScore, turn.counts.points));
     if (turn.gameOver != (controller.blockState == BlockState::GAME_OVER || SecondChanceShown())) {
       Disagree(predicted,
                turn.gameOver ? "the model ended the game, the game went on" : "the game ended, the model went on");

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 
 #include "app/autoplay/autoplay_svg.h"
+#include "platform/core/atomic_file.h"
 
 namespace autoplay_report {
 
@@ -72,22 +72,15 @@ std::string FileName(const std::string& kind, const Group& group) {
   return kind + "_" + group.board + "_" + group.policy + ".svg";
 }
 
-bool WriteFile(const std::filesystem::path& path, const std::string& text, std::string& problem) {
-  std::ofstream file(path, std::ios::binary);
-  file << text;
-  if (!file) {
-    problem = "cannot write " + path.string();
-    return false;
-  }
-  return true;
-}
-
-std::string Html(const Json& summary, const std::vector<Group>& groups, const std::vector<std::string>& boards) {
+std::string Html(const Json& summary, const std::vector<Group>& groups, const std::vector<std::string>& boards,
+                 bool partial) {
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Shiftstack balancing "
       "report</title>\n<style>body{font-family:sans-serif;margin:24px}table{border-collapse:collapse}"
       "td,th{border:1px solid #bbb;padding:3px 8px;text-align:right}img{margin:4px}</style>\n</head>\n<body>\n"
-      "<h1>Shiftstack balancing report</h1>\n<table>\n<tr>";
+      "<h1>Shiftstack balancing report</h1>\n";
+  if (partial) html += "<p><strong>Partial: the run was stopped; only the games it finished are here.</strong></p>\n";
+  html += "<table>\n<tr>";
   const std::vector<std::string> columns{"board",    "policy",    "games",       "scoreMean", "scoreMedian", "scoreP10",
                                          "scoreP90", "turnsMean", "turnsMedian", "turnsP10",  "turnsP90"};
   for (const std::string& column : columns) html += "<th>" + column + "</th>";
@@ -141,8 +134,9 @@ Json Summary(const std::vector<AutoplayRecord>& records) {
   return summary;
 }
 
-Json ReportJson(const std::vector<AutoplayRecord>& records) {
+Json ReportJson(const std::vector<AutoplayRecord>& records, bool partial) {
   Json report;
+  report["partial"] = partial;
   report["games"] = Json::array();
   for (const AutoplayRecord& record : records) report["games"].push_back(GameJson(record));
   report["summary"] = Summary(records);
@@ -163,15 +157,29 @@ std::string SummaryText(const Json& summary) {
   return text;
 }
 
-bool Write(const std::filesystem::path& folder, const std::vector<AutoplayRecord>& records, std::string& problem) {
+bool PrepareFolder(const std::filesystem::path& folder, std::string& problem) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) {
     problem = "cannot make " + folder.string() + ": " + error.message();
     return false;
   }
-  const Json report = ReportJson(records);
-  if (!WriteFile(folder / "report.json", report.dump(2) + "\n", problem)) return false;
+  const std::filesystem::path probe = folder / ".write-check";
+  if (!WriteFileAtomically(probe, "", problem)) return false;
+  std::filesystem::remove(probe, error);
+  return true;
+}
+
+bool Write(const std::filesystem::path& folder, const std::vector<AutoplayRecord>& records, std::string& problem,
+           bool partial) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    problem = "cannot make " + folder.string() + ": " + error.message();
+    return false;
+  }
+  const Json report = ReportJson(records, partial);
+  if (!WriteFileAtomically(folder / "report.json", report.dump(2) + "\n", problem)) return false;
   const std::vector<Group> groups = Groups(records);
   std::vector<std::string> boards;
   for (const Group& group : groups) {
@@ -179,12 +187,13 @@ bool Write(const std::filesystem::path& folder, const std::vector<AutoplayRecord
     const auto scores = Values(group, [](const AutoplayRecord& r) { return r.score; });
     const auto turns = Values(group, [](const AutoplayRecord& r) { return r.turns; });
     const auto combos = Values(group, [](const AutoplayRecord& r) { return r.maxCombo; });
-    if (!WriteFile(folder / FileName("score", group), autoplay_svg::Histogram("Score, " + title, "score", scores, 20),
-                   problem) ||
-        !WriteFile(folder / FileName("turns", group),
-                   autoplay_svg::Histogram("Game length, " + title, "turns", turns, 20), problem) ||
-        !WriteFile(folder / FileName("combo", group),
-                   autoplay_svg::Histogram("Highest combo per game, " + title, "combo", combos, 0), problem)) {
+    if (!WriteFileAtomically(folder / FileName("score", group),
+                             autoplay_svg::Histogram("Score, " + title, "score", scores, 20), problem) ||
+        !WriteFileAtomically(folder / FileName("turns", group),
+                             autoplay_svg::Histogram("Game length, " + title, "turns", turns, 20), problem) ||
+        !WriteFileAtomically(folder / FileName("combo", group),
+                             autoplay_svg::Histogram("Highest combo per game, " + title, "combo", combos, 0),
+                             problem)) {
       return false;
     }
     if (std::find(boards.begin(), boards.end(), group.board) == boards.end()) boards.push_back(group.board);
@@ -200,12 +209,13 @@ bool Write(const std::filesystem::path& folder, const std::vector<AutoplayRecord
       }
       ++colour;
     }
-    if (!WriteFile(folder / ("score_over_turns_" + board + ".svg"),
-                   autoplay_svg::Lines("Score over turns, " + board + " board", "turn", "score", series), problem)) {
+    if (!WriteFileAtomically(folder / ("score_over_turns_" + board + ".svg"),
+                             autoplay_svg::Lines("Score over turns, " + board + " board", "turn", "score", series),
+                             problem)) {
       return false;
     }
   }
-  return WriteFile(folder / "report.html", Html(report["summary"], groups, boards), problem);
+  return WriteFileAtomically(folder / "report.html", Html(report["summary"], groups, boards, partial), problem);
 }
 
 }  // namespace autoplay_report

@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -17,6 +19,35 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// Set by the command's handler of SIGINT and SIGTERM: the run stops after the games under way.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void RequestStop(int signal) { stopSignal = signal; }
+
+// The command's handlers while the games run; the earlier ones come back when it goes.
+class StopOnSignals {
+ public:
+  StopOnSignals() {
+    stopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = RequestStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &previousInt_);
+    sigaction(SIGTERM, &action, &previousTerm_);
+  }
+  ~StopOnSignals() {
+    sigaction(SIGINT, &previousInt_, nullptr);
+    sigaction(SIGTERM, &previousTerm_, nullptr);
+    stopSignal = 0;
+  }
+  StopOnSignals(const StopOnSignals&) = delete;
+  StopOnSignals& operator=(const StopOnSignals&) = delete;
+
+ private:
+  struct sigaction previousInt_ {};
+  struct sigaction previousTerm_ {};
+};
 
 struct Work {
   AutoplaySettings settings;
@@ -103,6 +134,9 @@ class Progress {
 
 // A child plays every jobs-th game from `first` and writes one JSON line per game to `fd`.
 [[noreturn]] void RunChild(const std::vector<Work>& work, std::size_t first, std::size_t step, int fd) {
+  // Stopping is the parent's to decide: a signal ends a child at once.
+  signal(SIGINT, SIG_DFL);
+  signal(SIGTERM, SIG_DFL);
   FILE* out = fdopen(fd, "w");
   for (std::size_t i = first; i < work.size(); i += step) {
     const AutoplayOutcome outcome = PlayAutoplayGame(work[i].settings, work[i].seed);
@@ -129,41 +163,56 @@ std::optional<AutoplayOptions> AutoplayOptions::Parse(const std::vector<std::str
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i];
+    if (name.rfind("--", 0) != 0) {
+      problem = "unexpected argument '" + name + "'";
+      return std::nullopt;
+    }
     if (i + 1 >= args.size()) {
-      problem = name.rfind("--", 0) == 0 ? name + " needs a value" : "unknown argument '" + name + "'";
+      problem = name + " needs a value";
       return std::nullopt;
     }
     const std::string& value = args[++i];
     long long n = 0;
     bool good = true;
+    // What the option takes, said when the value is not that.
+    const char* needs = "";
     if (name == "--games") {
       good = number(value, 1, 1000000, n);
+      needs = "a whole number from 1 to 1000000";
       options.games = static_cast<int>(n);
     } else if (name == "--board") {
       good = value == "small" || value == "large";
+      needs = "small or large";
       options.boards = {value == "large"};
     } else if (name == "--seed") {
       good = number(value, 0, 4294967295LL, n);
+      needs = "a whole number from 0 to 4294967295";
       options.seed = static_cast<std::uint32_t>(n);
     } else if (name == "--policy") {
       auto policy = AutoplayPolicyNamed(value);
       good = policy.has_value();
+      needs = "random, greedy or lookahead";
       if (policy) options.policies = {*policy};
     } else if (name == "--boosters") {
       good = onOff(value, options.boosters);
+      needs = "on or off";
     } else if (name == "--second-chance") {
       good = onOff(value, options.secondChance);
+      needs = "on or off";
     } else if (name == "--jobs") {
       good = number(value, 1, 256, n);
+      needs = "a whole number from 1 to 256";
       options.jobs = static_cast<int>(n);
     } else if (name == "--report") {
+      good = !value.empty();
+      needs = "a folder";
       options.report = value;
     } else {
       problem = "unknown option '" + name + "'";
       return std::nullopt;
     }
     if (!good) {
-      problem = "bad value '" + value + "' for " + name;
+      problem = name + " needs " + needs + ", not '" + value + "'";
       return std::nullopt;
     }
   }
@@ -185,7 +234,7 @@ AutoplayResults PlayAll(const AutoplayOptions& options, bool progress) {
   };
   const std::size_t jobs = std::min<std::size_t>(static_cast<std::size_t>(options.jobs), work.size());
   if (jobs <= 1) {
-    for (std::size_t i = 0; i < work.size() && !results.disagreement; ++i) {
+    for (std::size_t i = 0; i < work.size() && !results.disagreement && !stopSignal; ++i) {
       take(i, PlayAutoplayGame(work[i].settings, work[i].seed));
     }
   } else {
@@ -212,8 +261,11 @@ AutoplayResults PlayAll(const AutoplayOptions& options, bool progress) {
       pipes.push_back(pollfd{fds[0], POLLIN, 0});
     }
     std::size_t open = pipes.size();
-    while (open > 0 && !results.disagreement) {
-      if (poll(pipes.data(), pipes.size(), -1) < 0) break;
+    while (open > 0 && !results.disagreement && !stopSignal) {
+      if (poll(pipes.data(), pipes.size(), -1) < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
       for (std::size_t j = 0; j < pipes.size(); ++j) {
         if (pipes[j].fd < 0 || !(pipes[j].revents & (POLLIN | POLLHUP))) continue;
         char buffer[65536];
@@ -233,15 +285,16 @@ AutoplayResults PlayAll(const AutoplayOptions& options, bool progress) {
       }
     }
     for (std::size_t j = 0; j < children.size(); ++j) {
-      if (results.disagreement) kill(children[j], SIGTERM);
+      if (results.disagreement || stopSignal) kill(children[j], SIGTERM);
       if (pipes[j].fd >= 0) close(pipes[j].fd);
       waitpid(children[j], nullptr, 0);
     }
   }
+  results.stoppedBy = stopSignal;
   for (std::size_t i = 0; i < outcomes.size(); ++i) {
     if (outcomes[i]) {
       results.records.push_back(outcomes[i]->record);
-    } else if (!results.disagreement) {
+    } else if (!results.disagreement && !results.stoppedBy) {
       results.disagreement = "a job ended before playing all its games";
     }
   }
@@ -263,19 +316,29 @@ AutoplayResults RunAutoplay(const AutoplayOptions& options, bool progress) {
 }
 
 int RunAutoplayCommand(const AutoplayOptions& options, std::ostream& out) {
-  const AutoplayResults results = RunAutoplay(options, isatty(STDERR_FILENO) == 1);
+  std::string problem;
+  if (options.report && !autoplay_report::PrepareFolder(*options.report, problem)) {
+    std::cerr << "shiftstack autoplay: " << problem << '\n';
+    return 2;
+  }
+  AutoplayResults results;
+  {
+    const StopOnSignals stopOnSignals;
+    results = RunAutoplay(options, isatty(STDERR_FILENO) == 1);
+  }
   if (results.disagreement) {
     std::cerr << "shiftstack autoplay: " << *results.disagreement << '\n';
     return 1;
   }
+  const bool partial = results.stoppedBy != 0;
+  if (partial) std::cerr << "shiftstack autoplay: stopped after " << results.records.size() << " games\n";
   out << autoplay_report::SummaryText(autoplay_report::Summary(results.records));
   if (options.report) {
-    std::string problem;
-    if (!autoplay_report::Write(*options.report, results.records, problem)) {
+    if (!autoplay_report::Write(*options.report, results.records, problem, partial)) {
       std::cerr << "shiftstack autoplay: " << problem << '\n';
       return 2;
     }
-    out << "report written to " << options.report->string() << '\n';
+    out << (partial ? "partial report written to " : "report written to ") << options.report->string() << '\n';
   }
-  return 0;
+  return partial ? 128 + results.stoppedBy : 0;
 }

@@ -31,12 +31,16 @@ struct AutoplayResults {
   // Board by board, policy by policy, game by game, whatever the number of jobs.
   std::vector<AutoplayRecord> records;
   std::optional<std::string> disagreement;
+  // The signal that stopped the run before every game was played (records holds those finished); 0.
+  int stoppedBy = 0;
 };
 
 // Game i of every board and policy is played with seed + i. With more than one job the games are dealt
 // round robin to child processes, each with engines of its own.
 AutoplayResults RunAutoplay(const AutoplayOptions& options, bool progress);
 
-// The command: plays, prints the summary on `out`, writes the report. 0; 1 after a disagreement between
-// the bot's model and the game; 2 when the report cannot be written.
+// The command: checks the report's folder, plays, prints the summary on `out`, writes the report. 0; 1
+// after a disagreement between the bot's model and the game; 2 when the report cannot be written. On
+// SIGINT or SIGTERM it stops the games under way (and the jobs playing them), writes the report of those
+// finished, marked partial, and returns 128 plus the signal's number, as the signal would have.
 int RunAutoplayCommand(const AutoplayOptions& options, std::ostream& out);

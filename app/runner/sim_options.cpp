@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <string_view>
 
 #include "app/runner/command_line.h"
 
@@ -22,6 +23,17 @@ bool ParseNumber(const std::string& text, std::size_t from, std::size_t length, 
   const char* begin = text.data() + from;
   auto [end, ec] = std::from_chars(begin, begin + length, out);
   return ec == std::errc() && end == begin + length;
+}
+
+// Digits and separators where "YYYY-MM-DDTHH:MM:SS" has them.
+bool InDateForm(const std::string& text) {
+  static constexpr std::string_view kForm = "dddd-dd-ddTdd:dd:dd";
+  if (text.size() != kForm.size()) return false;
+  for (std::size_t i = 0; i < kForm.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (kForm[i] == 'd' ? !digit : text[i] != kForm[i]) return false;
+  }
+  return true;
 }
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -64,6 +76,10 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
     } else if (arg == "--prefs") {
       auto text = value();
       if (!text) return std::nullopt;
+      if (text->empty()) {
+        error = "--prefs needs a file name";
+        return std::nullopt;
+      }
       options.prefsFile = *text;
     } else if (arg == "--script") {
       auto text = value();
@@ -74,12 +90,16 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
       if (!text) return std::nullopt;
       auto seconds = ParseDate(*text);
       if (!seconds) {
-        error = "--date needs YYYY-MM-DDTHH:MM:SS, not '" + *text + "'";
+        // A date in the right form can still name no day of the calendar (February 30) or no time.
+        error = InDateForm(*text) ? "--date names no such day or time: '" + *text + "'"
+                                  : "--date needs YYYY-MM-DDTHH:MM:SS, not '" + *text + "'";
         return std::nullopt;
       }
       options.localStartSeconds = *seconds;
     } else {
-      error = "unknown option '" + arg + "'";
+      // The script comes from standard input or --script, so a bare word is no option at all.
+      error = arg.rfind("--", 0) == 0 ? "unknown option '" + arg + "'"
+                                      : "unexpected argument '" + arg + "' (a script is read with --script FILE)";
       return std::nullopt;
     }
   }

@@ -40,6 +40,25 @@ bool IsUtf8(const std::string& text) {
   }
 }
 
+// Longer than any line of a script (a saved game given to `pref` is a few kilobytes), short enough that
+// an endless one (a stream without line ends) is refused before it fills the memory.
+constexpr std::size_t kLongestLine = 65536;
+
+enum class LineRead { Line, TooLong, End };
+
+// The next line without its end, as std::getline reads it, but never more than kLongestLine bytes.
+LineRead ReadLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf& buffer = *in.rdbuf();
+  for (;;) {
+    const int c = buffer.sbumpc();
+    if (c == std::char_traits<char>::eof()) return line.empty() ? LineRead::End : LineRead::Line;
+    if (c == '\n') return LineRead::Line;
+    if (line.size() == kLongestLine) return LineRead::TooLong;
+    line.push_back(static_cast<char>(c));
+  }
+}
+
 std::string Trim(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r");
   if (first == std::string::npos) return "";
@@ -137,9 +156,11 @@ int SimRunner::Run(std::istream& script) {
   std::vector<std::string> layoutRows;
   int layoutStart = 0;
   bool inLayout = false;
-  for (std::string raw; std::getline(script, raw);) {
+  std::string raw;
+  for (LineRead read; (read = ReadLine(script, raw)) != LineRead::End;) {
     ++lineNumber;
     try {
+      if (read == LineRead::TooLong) throw Failure{"the line is longer than 65536 bytes"};
       if (!IsUtf8(raw)) throw Failure{"the line is not valid UTF-8"};
       if (inLayout) {
         // Board rows use '#' as a block, so comments end only the command lines.

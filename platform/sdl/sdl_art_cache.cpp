@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
-#include <sstream>
+#include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/sdl/svg_size.h"
 
 namespace {
 
@@ -17,13 +17,28 @@ constexpr int kLargestSize = 4096;
 constexpr std::size_t kMostTextures = 600;
 constexpr float kSvgUnitsPerWorldUnit = 100;
 
-// The width and height of the picture's view box, or of its width and height attributes.
-Vec2 ViewBoxOf(const std::string& svg) {
-  static const std::regex viewBox(
-      R"re(viewBox\s*=\s*["']\s*[-\d.eE+]+[\s,]+[-\d.eE+]+[\s,]+([\d.eE+]+)[\s,]+([\d.eE+]+))re");
-  std::smatch match;
-  if (std::regex_search(svg, match, viewBox)) return {std::stof(match[1].str()), std::stof(match[2].str())};
-  return {kSvgUnitsPerWorldUnit, kSvgUnitsPerWorldUnit};
+// Art files are a few kilobytes; a larger one is not ours.
+constexpr std::uintmax_t kLargestFile = 4 << 20;
+
+// The file's text; none, with `problem` said, when it is not a regular file or cannot be read whole.
+std::optional<std::string> ReadArt(const std::filesystem::path& path, std::string& problem) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    problem = "it is not a regular file";
+    return std::nullopt;
+  }
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || size > kLargestFile) {
+    problem = error ? error.message() : "it is larger than 4 MiB";
+    return std::nullopt;
+  }
+  std::ifstream file(path, std::ios::binary);
+  std::string text(static_cast<std::size_t>(size), '\0');
+  if (!file || !file.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+    problem = "it cannot be read";
+    return std::nullopt;
+  }
+  return text;
 }
 
 }  // namespace
@@ -42,14 +57,19 @@ const SdlArtCache::Source* SdlArtCache::Load(const std::string& name) {
   std::optional<Source> source;
   // Names are authored, but a name must still not reach outside the art folder.
   const bool plain = !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
-  std::ifstream file(folder_ / (name + ".svg"), std::ios::binary);
-  if (plain && file) {
-    std::ostringstream text;
-    text << file.rdbuf();
-    source = Source{text.str(), {}};
-    source->viewBox = ViewBoxOf(source->svg);
-  } else {
+  const std::filesystem::path path = folder_ / (name + ".svg");
+  std::error_code error;
+  if (!plain || !std::filesystem::exists(path, error)) {
     Log::Warning("no art for \"" + name + "\": drawn as a placeholder");
+  } else {
+    std::string problem;
+    std::optional<std::string> text = ReadArt(path, problem);
+    std::optional<Vec2> size = text ? SvgSize::Of(*text, problem) : std::nullopt;
+    if (size) {
+      source = Source{std::move(*text), *size};
+    } else {
+      Log::Warning("art \"" + name + "\" cannot be used (" + problem + "): drawn as a placeholder");
+    }
   }
   auto [inserted, _] = sources_.emplace(name, std::move(source));
   return inserted->second ? &*inserted->second : nullptr;

@@ -284,7 +284,10 @@ void SdlBackend::Draw(Engine& engine) {
 
 void SdlBackend::ScheduleScreenshot(std::filesystem::path file, double afterSeconds) {
   screenshotFile_ = std::move(file);
-  screenshotFrame_ = frames_ + static_cast<std::int64_t>(std::ceil(afterSeconds / kFrameSeconds));
+  // A delay of decades is as good as never; held to that, the frame count fits its integer.
+  constexpr double kLatestSeconds = 1e9;
+  const double seconds = std::isnan(afterSeconds) ? 0 : std::clamp(afterSeconds, 0.0, kLatestSeconds);
+  screenshotFrame_ = frames_ + static_cast<std::int64_t>(std::ceil(seconds / kFrameSeconds));
 }
 
 void SdlBackend::EndFrame(Engine& engine) {

@@ -1,5 +1,6 @@
 #include "platform/storage/sqlite_prefs_store.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -30,6 +31,11 @@ using Value = std::variant<int, float, std::string>;
 
 // Stored in the kind column; the variant's index.
 enum Kind { kInt = 0, kFloat = 1, kString = 2 };
+
+// Opening waits this long for another program's lock; a write later waits only a moment before the run
+// goes on in memory, so a lock taken meanwhile stalls one write, not every frame's.
+constexpr int kOpenWaitMs = 1000;
+constexpr int kWriteWaitMs = 100;
 
 // Leaves a shared prepared statement ready for its next use, whatever happened in this one.
 class StatementUse {
@@ -230,14 +236,19 @@ struct SqlitePrefsStore::Connection {
   static std::variant<std::unique_ptr<Connection>, OpenFailure> Connect(const fs::path& file);
 
   std::optional<Value> Read(const fs::path& file, const std::string& key);
-  bool Write(const fs::path& file, const std::string& key, const Value& value);
-  // Steps a statement that returns no rows; false, logged, when it did not take effect.
-  bool Run(const fs::path& file, sqlite3_stmt* statement, const char* what);
+  int Write(const fs::path& file, const std::string& key, const Value& value);
+  // Steps a statement that returns no rows: SQLITE_DONE, or the failure's code, logged unless another
+  // program holds the lock (the store says that once itself).
+  int Run(const fs::path& file, sqlite3_stmt* statement, const char* what);
 };
 
 std::variant<std::unique_ptr<SqlitePrefsStore::Connection>, OpenFailure> SqlitePrefsStore::Connection::Connect(
     const fs::path& file) {
   auto connection = std::make_unique<Connection>();
+  // The preferences are the player's alone: a new file is made readable by its owner only, and SQLite
+  // gives its -wal and -shm files the same mode. An existing file keeps the mode it has.
+  const int created = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (created >= 0) close(created);
   sqlite3* raw = nullptr;
   int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   connection->db.reset(raw);
@@ -246,7 +257,7 @@ std::variant<std::unique_ptr<SqlitePrefsStore::Connection>, OpenFailure> SqliteP
   // SQLite falls back to reading a file it may not write; such a store would drop every change.
   if (sqlite3_db_readonly(db, "main") == 1) return OpenFailure{"the file is read-only", false};
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, 1000);
+  sqlite3_busy_timeout(db, kOpenWaitMs);
   // SQLite deletes a write-ahead log it found when the connection closes, even one it could not use; keep
   // it until the file has proved usable.
   int keepLog = 1;
@@ -287,6 +298,17 @@ std::variant<std::unique_ptr<SqlitePrefsStore::Connection>, OpenFailure> SqliteP
   }
   code = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   if (code != SQLITE_OK) return FailureOf(db, code);
+  // A write also needs the write lock, which another program may hold, and the -wal and -shm files,
+  // which a run under another account may have left unwritable. Both are found here, once, by taking
+  // the lock, rather than at every write.
+  code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) {
+    if ((code & 0xff) == SQLITE_BUSY) return OpenFailure{"another program holds its lock", false};
+    return OpenFailure{std::string("it cannot be written: ") + sqlite3_errmsg(db), false};
+  }
+  code = sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) return FailureOf(db, code);
+  sqlite3_busy_timeout(db, kWriteWaitMs);
   keepLog = 0;
   sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
   return connection;
@@ -313,7 +335,7 @@ std::optional<Value> SqlitePrefsStore::Connection::Read(const fs::path& file, co
   }
 }
 
-bool SqlitePrefsStore::Connection::Write(const fs::path& file, const std::string& key, const Value& value) {
+int SqlitePrefsStore::Connection::Write(const fs::path& file, const std::string& key, const Value& value) {
   StatementUse use(write.get());
   BindText(use.get(), 1, key);
   sqlite3_bind_int(use.get(), 2, static_cast<int>(value.index()));
@@ -323,11 +345,28 @@ bool SqlitePrefsStore::Connection::Write(const fs::path& file, const std::string
   return Run(file, use.get(), "save a preference to");
 }
 
-bool SqlitePrefsStore::Connection::Run(const fs::path& file, sqlite3_stmt* statement, const char* what) {
-  if (sqlite3_step(statement) == SQLITE_DONE) return true;
-  Log::Error(std::string("Could not ") + what + " preferences file " + file.string() + ": " + sqlite3_errmsg(db.get()));
+int SqlitePrefsStore::Connection::Run(const fs::path& file, sqlite3_stmt* statement, const char* what) {
+  const int code = sqlite3_step(statement);
+  if (code == SQLITE_DONE) return code;
+  if ((code & 0xff) != SQLITE_BUSY) {
+    Log::Error(std::string("Could not ") + what + " preferences file " + file.string() + ": " +
+               sqlite3_errmsg(db.get()));
+  }
   // A failed commit may leave its transaction open; the next change must start from what is on disk.
   if (!sqlite3_get_autocommit(db.get())) sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  return code;
+}
+
+bool SqlitePrefsStore::Kept(int code, const std::function<void(PrefsStore&)>& change) {
+  if (code == SQLITE_DONE) return true;
+  if ((code & 0xff) != SQLITE_BUSY) return false;
+  Log::Error("Preferences file " + file_.string() +
+             " is locked by another program; changes are kept in memory for the rest of this run");
+  inMemory_ = std::make_unique<MemoryPrefsStore>(false);
+  if (std::optional<std::string> failure = CopyValues(connection_->db.get(), *inMemory_)) {
+    Log::Error("Could not read preferences file " + file_.string() + ": " + *failure);
+  }
+  change(*inMemory_);
   return false;
 }
 
@@ -374,25 +413,34 @@ SqlitePrefsStore::SqlitePrefsStore(fs::path file, std::unique_ptr<Connection> co
 // remove the write-ahead log.
 SqlitePrefsStore::~SqlitePrefsStore() = default;
 
-int SqlitePrefsStore::GetInt(const std::string& key, int def) { return ValueOr(connection_->Read(file_, key), def); }
+int SqlitePrefsStore::GetInt(const std::string& key, int def) {
+  if (inMemory_) return inMemory_->GetInt(key, def);
+  return ValueOr(connection_->Read(file_, key), def);
+}
 float SqlitePrefsStore::GetFloat(const std::string& key, float def) {
+  if (inMemory_) return inMemory_->GetFloat(key, def);
   return ValueOr(connection_->Read(file_, key), def);
 }
 std::string SqlitePrefsStore::GetString(const std::string& key, const std::string& def) {
+  if (inMemory_) return inMemory_->GetString(key, def);
   return ValueOr(connection_->Read(file_, key), def);
 }
 
 bool SqlitePrefsStore::SetInt(const std::string& key, int value) {
-  return connection_->Write(file_, key, Value(value));
+  if (inMemory_) return inMemory_->SetInt(key, value);
+  return Kept(connection_->Write(file_, key, Value(value)), [&](PrefsStore& store) { store.SetInt(key, value); });
 }
 bool SqlitePrefsStore::SetFloat(const std::string& key, float value) {
-  return connection_->Write(file_, key, Value(value));
+  if (inMemory_) return inMemory_->SetFloat(key, value);
+  return Kept(connection_->Write(file_, key, Value(value)), [&](PrefsStore& store) { store.SetFloat(key, value); });
 }
 bool SqlitePrefsStore::SetString(const std::string& key, const std::string& value) {
-  return connection_->Write(file_, key, Value(value));
+  if (inMemory_) return inMemory_->SetString(key, value);
+  return Kept(connection_->Write(file_, key, Value(value)), [&](PrefsStore& store) { store.SetString(key, value); });
 }
 
 bool SqlitePrefsStore::HasKey(const std::string& key) {
+  if (inMemory_) return inMemory_->HasKey(key);
   StatementUse use(connection_->has.get());
   BindText(use.get(), 1, key);
   int code = sqlite3_step(use.get());
@@ -403,12 +451,15 @@ bool SqlitePrefsStore::HasKey(const std::string& key) {
 }
 
 bool SqlitePrefsStore::DeleteKey(const std::string& key) {
+  if (inMemory_) return inMemory_->DeleteKey(key);
   StatementUse use(connection_->remove.get());
   BindText(use.get(), 1, key);
-  return connection_->Run(file_, use.get(), "delete a preference from");
+  return Kept(connection_->Run(file_, use.get(), "delete a preference from"),
+              [&](PrefsStore& store) { store.DeleteKey(key); });
 }
 
 bool SqlitePrefsStore::DeleteAll() {
+  if (inMemory_) return inMemory_->DeleteAll();
   StatementUse use(connection_->removeAll.get());
-  return connection_->Run(file_, use.get(), "clear");
+  return Kept(connection_->Run(file_, use.get(), "clear"), [](PrefsStore& store) { store.DeleteAll(); });
 }

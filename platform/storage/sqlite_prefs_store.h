@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,7 +15,9 @@ class SqlitePrefsStore : public PrefsStore {
   // "<file>.corrupt-<n>" (with its -wal/-shm companions) and replaced by a fresh one. When the fault is
   // the environment's (full disk, I/O error, permissions, read-only file or folder, a folder or dangling
   // link at the path) the file is left as it is and the run keeps its preferences in memory, starting
-  // from the file's values when they can still be read; one error line says so.
+  // from the file's values when they can still be read; one error line says so. So it is when another
+  // program holds the file's lock (after a wait of a second) or its -wal and -shm files cannot be
+  // written. A new file is made readable by its owner only.
   static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file);
 
   // $XDG_DATA_HOME/shiftstack/prefs.db, else $HOME/.local/share/shiftstack/prefs.db.
@@ -40,7 +43,12 @@ class SqlitePrefsStore : public PrefsStore {
   struct Connection;
 
   SqlitePrefsStore(std::filesystem::path file, std::unique_ptr<Connection> connection);
+  // Whether a change's SQLite code says it was kept. When another program holds the lock, the run goes
+  // on in memory from here, starting from the file's values with `change` made: said once, and no later
+  // change waits for the lock again.
+  bool Kept(int code, const std::function<void(PrefsStore&)>& change);
 
   std::filesystem::path file_;
   std::unique_ptr<Connection> connection_;
+  std::unique_ptr<PrefsStore> inMemory_;
 };

@@ -46,10 +46,14 @@ TEST(PlayOptionsTest, RefusesWhatItCannotUse) {
       {{"--size", "540x960x2"}, "--size needs WIDTHxHEIGHT, each from 64 to 16384, not '540x960x2'"},
       {{"--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295, not '-1'"},
       {{"--after", "1"}, "--after goes with --screenshot"},
-      {{"--screenshot", "a.png", "--after", "-2"}, "--after needs seconds (0 or more), not '-2'"},
-      {{"--screenshot", "a.png", "--after", "nan"}, "--after needs seconds (0 or more), not 'nan'"},
+      {{"--screenshot", "a.png", "--after", "-2"}, "--after needs seconds from 0 to 86400, not '-2'"},
+      {{"--screenshot", "a.png", "--after", "nan"}, "--after needs seconds from 0 to 86400, not 'nan'"},
+      {{"--screenshot", "a.png", "--after", "2e17"}, "--after needs seconds from 0 to 86400, not '2e17'"},
+      {{"--screenshot", "a.png", "--after", "86400.5"}, "--after needs seconds from 0 to 86400, not '86400.5'"},
       {{"--prefs"}, "--prefs needs a value"},
+      {{"--prefs", ""}, "--prefs needs a file name"},
       {{"--window"}, "unknown option '--window'"},
+      {{"s.sim"}, "unexpected argument 's.sim'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
@@ -57,6 +61,16 @@ TEST(PlayOptionsTest, RefusesWhatItCannotUse) {
     EXPECT_FALSE(PlayOptions::Parse(c.args, error));
     EXPECT_EQ(error, c.error);
   }
+}
+
+TEST(PlayOptionsTest, TakesTheEdgesOfEachRange) {
+  std::string error;
+  const auto options = PlayOptions::Parse(
+      {"--seed", "4294967295", "--size", "16384x64", "--screenshot", "a.png", "--after", "86400"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->seed, 4294967295u);
+  EXPECT_EQ(options->width, 16384);
+  EXPECT_DOUBLE_EQ(options->screenshotAfter, 86400);
 }
 
 }  // namespace

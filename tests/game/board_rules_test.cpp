@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -243,6 +245,17 @@ TEST(BoardRulesTest, TheComboMultipliesFromTheSecondRowAndEndsWithATurnWithoutAC
   EXPECT_EQ(BoardRules::ComboMultiplier(3), 3);
   EXPECT_EQ(BoardRules::ComboAfterTurn(2, 2), 2);
   EXPECT_EQ(BoardRules::ComboAfterTurn(2, 3), 0);
+}
+
+// A series long enough to pass the largest int (only a script plays one) holds the score there.
+TEST(BoardRulesTest, PointsAddUpToTheLargestIntAndStayThere) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  EXPECT_EQ(BoardRules::AddPoints(5, 8), 13);
+  EXPECT_EQ(BoardRules::AddPoints(kMost - 8, 8), kMost);
+  EXPECT_EQ(BoardRules::AddPoints(kMost - 3, 8), kMost);
+  EXPECT_EQ(BoardRules::AddPoints(kMost, kMost), kMost);
+  BoardRules rules = BoardRules::FromPicture(kWidth, kHeight, {"<===>..."});
+  EXPECT_EQ(rules.Take(BlockAt(rules, 0, 0), kMost / 2).points, kMost);
 }
 
 }  // namespace

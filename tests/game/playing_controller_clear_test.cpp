@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -147,6 +148,27 @@ TEST_F(BoosterClearTest, SwordClearsTheTouchedRowAndUnlocksItsChainedBlock) {
   EXPECT_EQ(game.controller().currentScore, 5);
   EXPECT_EQ(Stock(BoosterType::ONE_ROW_DESTROY), stock - 1);
   EXPECT_EQ(booster().swordObj.position(), (Vec3{-5, 1, 0}));
+}
+
+// Tens of thousands of clearing turns in a row would pass the largest int: the score and the best score
+// stay there, in the type they are stored as.
+TEST(UpdateScoreTest, AScoreAtTheLargestIntStaysThere) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  GameFixture game;
+  PlayingController& controller = game.controller();
+  game.SetUpBoard({"<=><=><>"});
+  controller.currentScore = kMost - 3;
+  controller.highScore = kMost - 3;
+  // Each block of the row scores its width times the combo, itself past the largest int.
+  controller.comboBlockLine = kMost / 4;
+  controller.DeleteLine();
+  EXPECT_EQ(controller.currentScore, kMost);
+  EXPECT_EQ(controller.highScore, kMost);
+  EXPECT_EQ(DataInGame::CurrentScore, kMost);
+  EXPECT_EQ(game.headless().engine().prefs().GetInt("BestScore8x8"), kMost);
+  EXPECT_EQ(controller.currentScoreText->text(), "2147483647");
+  controller.UpdateScore(1);
+  EXPECT_EQ(controller.currentScore, kMost);
 }
 
 TEST(UpdateScoreTest, BestScoreIsWrittenToTheBoardsOwnKeyOnEveryUpdate) {

@@ -147,10 +147,29 @@ TEST(AutoplayTest, OptionsAreReadAndBadOnesRefused) {
   EXPECT_EQ(options->jobs, 3);
   EXPECT_EQ(options->report, std::filesystem::path("out"));
 
-  const std::vector<std::vector<std::string>> bad = {{"--games", "0"},      {"--games"},           {"--board", "huge"},
-                                                     {"--policy", "smart"}, {"--boosters", "yes"}, {"--jobs", "0"},
-                                                     {"--seed", "-1"},      {"--fast", "1"},       {"games"}};
-  for (const auto& args : bad) EXPECT_FALSE(AutoplayOptions::Parse(args, problem)) << args[0];
+  struct Case {
+    std::vector<std::string> args;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {{"--games", "0"}, "--games needs a whole number from 1 to 1000000, not '0'"},
+      {{"--games", "1000001"}, "--games needs a whole number from 1 to 1000000, not '1000001'"},
+      {{"--games"}, "--games needs a value"},
+      {{"--board", "huge"}, "--board needs small or large, not 'huge'"},
+      {{"--policy", "smart"}, "--policy needs random, greedy or lookahead, not 'smart'"},
+      {{"--boosters", "yes"}, "--boosters needs on or off, not 'yes'"},
+      {{"--jobs", "0"}, "--jobs needs a whole number from 1 to 256, not '0'"},
+      {{"--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295, not '-1'"},
+      {{"--report", ""}, "--report needs a folder, not ''"},
+      {{"--fast", "1"}, "unknown option '--fast'"},
+      {{"games"}, "unexpected argument 'games'"},
+      {{"--games", "5", "extra"}, "unexpected argument 'extra'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    EXPECT_FALSE(AutoplayOptions::Parse(c.args, problem));
+    EXPECT_EQ(problem, c.problem);
+  }
 }
 
 }  // namespace

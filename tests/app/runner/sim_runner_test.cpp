@@ -96,13 +96,27 @@ TEST(SimRunnerTest, TextThatIsNotUtf8KeepsEveryOutputLineWellFormed) {
   EXPECT_NE(text.find("event {\"name\":\"odd\",\"params\":{\"scene\":\"\xEF\xBF\xBD\"}}"), std::string::npos) << text;
 }
 
-TEST(SimRunnerTest, BadOptionsAreRefused) {
-  const std::vector<std::vector<std::string>> bad = {
-      {"--seed", "-1"}, {"--seed"}, {"--date", "2026-02-30T09:00:00"}, {"--date", "tomorrow"}, {"--fast"}};
-  for (const auto& args : bad) {
+TEST(SimRunnerTest, BadOptionsAreRefusedSayingWhatIsWrong) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {{"--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295, not '-1'"},
+      {{"--seed"}, "--seed needs a value"},
+      {{"--date", "2026-02-30T09:00:00"}, "--date names no such day or time: '2026-02-30T09:00:00'"},
+      {{"--date", "2026-01-01T24:00:00"}, "--date names no such day or time: '2026-01-01T24:00:00'"},
+      {{"--date", "tomorrow"}, "--date needs YYYY-MM-DDTHH:MM:SS, not 'tomorrow'"},
+      {{"--date", "2026-1-01T09:00:00"}, "--date needs YYYY-MM-DDTHH:MM:SS, not '2026-1-01T09:00:00'"},
+      {{"--prefs", ""}, "--prefs needs a file name"},
+      {{"--fast"}, "unknown option '--fast'"},
+      {{"game.sim"}, "unexpected argument 'game.sim' (a script is read with --script FILE)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
     std::string problem;
-    EXPECT_FALSE(SimOptions::Parse(args, problem)) << args[0];
-    EXPECT_FALSE(problem.empty());
+    EXPECT_FALSE(SimOptions::Parse(c.args, problem));
+    EXPECT_EQ(problem, c.problem);
   }
   std::string problem;
   auto options = SimOptions::Parse({"--seed", "7", "--date", "2026-03-01T12:30:05", "--trace"}, problem);
@@ -111,6 +125,33 @@ TEST(SimRunnerTest, BadOptionsAreRefused) {
   EXPECT_TRUE(options->trace);
   EXPECT_EQ(options->localStartSeconds, *SimOptions::ParseDate("2026-03-01T12:30:05"));
   EXPECT_EQ(*SimOptions::ParseDate("1970-01-02T00:00:01"), 86401);
+}
+
+// A line's length is capped, so a script of one endless line (a device, a stream without line ends)
+// is refused rather than read into memory.
+TEST(SimRunnerTest, ALineLongerThanTheCapIsAnErrorAndNeverReadWhole) {
+  const std::string longest = "#" + std::string(65535, 'x');
+  RunResult result = RunScript(longest + "\ndump\n");
+  EXPECT_EQ(result.status, 0) << result.output.substr(0, 200);
+  result = RunScript("dump\n#" + std::string(65536, 'x') + "\ndump\n");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(LastLine(result.output), R"(error {"line":2,"text":"the line is longer than 65536 bytes"})");
+
+  // As /dev/zero reads: NUL bytes without end.
+  struct Zeros : std::streambuf {
+    int_type underflow() override {
+      setg(zeros, zeros, zeros + sizeof zeros);
+      return 0;
+    }
+    char zeros[4096] = {};
+  } zeros;
+  std::istream endless(&zeros);
+  SimOptions options;
+  options.assetRoot = TestAssetRoot();
+  std::ostringstream out;
+  SimRunner runner(options, out);
+  EXPECT_EQ(runner.Run(endless), 2);
+  EXPECT_EQ(out.str(), "error {\"line\":1,\"text\":\"the line is longer than 65536 bytes\"}\n");
 }
 
 TEST(SimRunnerTest, LayoutReplacesTheBoardRowsAndDumpReadsThemBack) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "platform/core/log.h"
 #include "platform/sdl/sdl_painter.h"
@@ -69,6 +70,25 @@ TEST_F(SdlArtCacheTest, AMissingOrUnsafeNameIsNoneAndLoggedOnce) {
   EXPECT_EQ(log.Count("no art for \"missing\""), 1);
   EXPECT_EQ(log.Count("no art for \"../outside\""), 1);
   fs::remove(folder.parent_path() / "outside.svg");
+}
+
+// Art files are input: one that cannot be read or declares no usable size is a placeholder, said once.
+TEST_F(SdlArtCacheTest, AnUnreadableOrUnparsableFileIsNoneAndLoggedOnce) {
+  std::ofstream(folder / "bad_number.svg") << "<svg viewBox=\"0 0 e 100\"/>";
+  std::ofstream(folder / "huge_number.svg") << "<svg viewBox=\"0 0 " << std::string(40000, '9') << " 1\"/>";
+  std::ofstream(folder / "not_svg.svg") << "GIF89a";
+  fs::create_directories(folder / "folder.svg");
+  SdlArtCache art(renderer.get(), folder);
+  CapturedLog log;
+  for (const char* name : {"bad_number", "huge_number", "not_svg", "folder"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(art.Get(name, 10, 10), nullptr);
+    EXPECT_FALSE(art.WorldSize(name));
+    EXPECT_EQ(art.Get(name, 20, 20), nullptr);
+    EXPECT_EQ(log.Count("art \"" + std::string(name) + "\" cannot be used"), 1);
+  }
+  EXPECT_EQ(log.Lines().size(), 4u);
+  EXPECT_NE(art.Get("square", 10, 10), nullptr);
 }
 
 TEST_F(SdlArtCacheTest, PainterDrawsPicturesFillsAndPlaceholders) {

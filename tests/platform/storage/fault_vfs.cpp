@@ -93,7 +93,10 @@ int FullPathname(sqlite3_vfs* vfs, const char* name, int size, char* out) {
 int Randomness(sqlite3_vfs* vfs, int size, char* out) {
   return Owner(vfs)->base()->xRandomness(Owner(vfs)->base(), size, out);
 }
-int Sleep(sqlite3_vfs* vfs, int micro) { return Owner(vfs)->base()->xSleep(Owner(vfs)->base(), micro); }
+int Sleep(sqlite3_vfs* vfs, int micro) {
+  Owner(vfs)->AddSleep(micro);
+  return Owner(vfs)->base()->xSleep(Owner(vfs)->base(), micro);
+}
 int CurrentTime(sqlite3_vfs* vfs, double* out) { return Owner(vfs)->base()->xCurrentTime(Owner(vfs)->base(), out); }
 int LastError(sqlite3_vfs* vfs, int size, char* out) {
   return Owner(vfs)->base()->xGetLastError(Owner(vfs)->base(), size, out);

@@ -24,6 +24,9 @@ class FaultVfs {
   void Clear();
   // How many calls the armed faults have failed since they were armed.
   int Failed() const { return failed_; }
+  // How long SQLite has asked to sleep (its waits for a lock) since this file system was made.
+  long long sleptMicroseconds() const { return slept_; }
+  void AddSleep(int microseconds) { slept_ += microseconds; }
 
   // Used by the file methods: the code to fail this call of `operation` with, or SQLITE_OK.
   int Check(Operation operation);
@@ -40,4 +43,5 @@ class FaultVfs {
   sqlite3_vfs* base_ = nullptr;
   std::array<Fault, kOperations> faults_{};
   int failed_ = 0;
+  long long slept_ = 0;
 };

@@ -215,6 +215,20 @@ void Seed(const fs::path& file) {
   for (int i = 0; i < 200; ++i) ASSERT_TRUE(store->SetString("filler" + std::to_string(i), std::string(100, 'x')));
 }
 
+// A writer that ends without closing its store, as a killed run does: its -wal and -shm files stay.
+void LeaveJournalBehind(const fs::path& file) {
+  std::cout.flush();
+  const pid_t writer = fork();
+  if (writer == 0) {
+    auto store = SqlitePrefsStore::Open(file);
+    _exit(store->SetInt("Tutorial", 1) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(writer, &status, 0), writer);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(fs::exists(WithSuffix(file, "-wal")) && fs::exists(WithSuffix(file, "-shm")));
+}
+
 enum class Outcome {
   Used,        // the file is taken as it is
   MovedAside,  // the file is not a preferences database: it is kept aside and a fresh one is used
@@ -259,6 +273,17 @@ const StorageFault kStorageFaults[] = {
      }},
     {"DanglingLink", false, Outcome::KeptUnread,
      [](const fs::path& file, FaultVfs&) { fs::create_symlink(file.parent_path() / "gone" / "prefs.db", file); }},
+    // A run under another account left its write-ahead log behind, which this account may not write.
+    {"UnwritableWalAndShm", true, Outcome::KeptRead,
+     [](const fs::path& file, FaultVfs&) {
+       LeaveJournalBehind(file);
+       for (const char* suffix : {"-wal", "-shm"}) Chmod(WithSuffix(file, suffix), fs::perms::owner_read);
+     },
+     [](const fs::path& file, FaultVfs&) {
+       for (const char* suffix : {"-wal", "-shm"}) {
+         Chmod(WithSuffix(file, suffix), fs::perms::owner_read | fs::perms::owner_write);
+       }
+     }},
     {"FullDisk", true, Outcome::KeptRead,
      [](const fs::path&, FaultVfs& vfs) {
        vfs.Fail(FaultVfs::Operation::Write, SQLITE_FULL);
@@ -393,6 +418,77 @@ TEST_F(SqlitePrefsFile, AFileLockedByAnotherConnectionIsLeftInPlace) {
   sqlite3_close(other);
   store.reset();
   EXPECT_EQ(SqlitePrefsStore::Open(file)->GetInt("BestScore10x10"), 77);
+}
+
+// Another program holding the write lock from before the start costs one wait at open, said once; the
+// run then reads the file's values and keeps its changes in memory without waiting at every write.
+TEST_F(SqlitePrefsFile, AWriteLockHeldFromTheStartIsWaitedForOnceAtOpen) {
+  SqlitePrefsStore::Open(file)->SetInt("BestScore10x10", 77);
+  FaultVfs vfs;
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  CapturedLog log;
+  {
+    auto store = SqlitePrefsStore::Open(file);
+    EXPECT_EQ(store->GetInt("BestScore10x10"), 77);
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(store->SetInt("BestScore10x10", i));
+    EXPECT_EQ(store->GetInt("BestScore10x10"), 19);
+  }
+  EXPECT_EQ(log.Count("another program holds its lock"), 1);
+  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_LE(vfs.sleptMicroseconds(), 1100000) << "one wait of a second at most";
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(SqlitePrefsStore::Open(file)->GetInt("BestScore10x10"), 77);
+}
+
+// A lock another program takes later costs the one write that meets it a moment's wait; from then on the
+// run keeps its preferences in memory.
+TEST_F(SqlitePrefsFile, AWriteLockTakenDuringTheRunSendsItToMemoryOnce) {
+  FaultVfs vfs;
+  auto store = SqlitePrefsStore::Open(file);
+  ASSERT_TRUE(store->SetInt("BestScore8x8", 5));
+  ASSERT_TRUE(store->SetString("SavedGame", "{}"));
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  CapturedLog log;
+  const long long sleptBefore = vfs.sleptMicroseconds();
+  EXPECT_FALSE(store->SetInt("BestScore8x8", 6));
+  for (int i = 0; i < 20; ++i) EXPECT_FALSE(store->SetInt("game_total", i));
+  EXPECT_FALSE(store->DeleteKey("SavedGame"));
+  EXPECT_LE(vfs.sleptMicroseconds() - sleptBefore, 150000) << "one short wait";
+  EXPECT_EQ(log.Count("is locked by another program"), 1);
+  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(store->GetInt("BestScore8x8"), 6);
+  EXPECT_EQ(store->GetInt("game_total"), 19);
+  EXPECT_FALSE(store->HasKey("SavedGame"));
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  store.reset();
+  auto reopened = SqlitePrefsStore::Open(file);
+  EXPECT_EQ(reopened->GetInt("BestScore8x8"), 5);
+  EXPECT_TRUE(reopened->HasKey("SavedGame"));
+}
+
+TEST_F(SqlitePrefsFile, ANewFileAndItsJournalAreTheOwnersAlone) {
+  auto store = SqlitePrefsStore::Open(file);
+  ASSERT_TRUE(store->SetInt("BestScore8x8", 1));
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    SCOPED_TRACE(suffix);
+    const fs::perms perms = fs::status(WithSuffix(file, suffix)).permissions() & fs::perms::all;
+    EXPECT_EQ(perms, fs::perms::owner_read | fs::perms::owner_write);
+  }
+  // A file made earlier keeps the mode its owner gave it.
+  store.reset();
+  Chmod(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  SqlitePrefsStore::Open(file)->SetInt("BestScore8x8", 2);
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST(SqlitePrefsDefaultPath, FollowsTheXdgDataHome) {

@@ -364,4 +364,29 @@ TEST_F(PagePrefsStoreTest, AGameInProgressIsOneTabsAndTheOtherIsToldOnce) {
   EXPECT_EQ(state->items[Item("game")], R"({"string":"after the reload"})");
 }
 
+// A number the store could not have written (out of its type's range) is left out, not wrapped or made
+// infinite, and what is stored in range reads back the same.
+TEST_F(PagePrefsStoreTest, StoredNumbersOutOfTheirTypesRangeAreLeftOut) {
+  const std::map<std::string, std::string> stored = {{"big", R"({"int":2147483648})"},
+                                                     {"small", R"({"int":-2147483649})"},
+                                                     {"huge", R"({"int":18446744073709551615})"},
+                                                     {"far", R"({"float":1e300})"},
+                                                     {"near", R"({"float":-1e39})"},
+                                                     {"max", R"({"int":2147483647})"},
+                                                     {"min", R"({"int":-2147483648})"},
+                                                     {"wide", R"({"float":3.4e38})"}};
+  for (const auto& [key, text] : stored) state->items[Item(key)] = text;
+  auto prefs = Open();
+  for (const char* key : {"big", "small", "huge", "far", "near"}) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(prefs->HasKey(key));
+  }
+  EXPECT_EQ(prefs->GetInt("max"), 2147483647);
+  EXPECT_EQ(prefs->GetInt("min"), -2147483648);
+  EXPECT_EQ(prefs->GetFloat("wide"), 3.4e38f);
+  prefs->SetInt("changed", 1);
+  prefs->Flush();
+  for (const char* key : {"max", "min", "wide"}) EXPECT_EQ(state->items[Item(key)], stored.at(key)) << key;
+}
+
 }  // namespace

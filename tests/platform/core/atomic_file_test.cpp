@@ -1,0 +1,42 @@
+#include "platform/core/atomic_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/kit/temp_dir.h"
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+TEST(AtomicFileTest, ReplacesTheFileWholeAndLeavesNothingBehindWhenItCannot) {
+  TempDir dir;
+  const std::filesystem::path file = dir.path() / "report.json";
+  std::string problem;
+  ASSERT_TRUE(WriteFileAtomically(file, "first", problem)) << problem;
+  ASSERT_TRUE(WriteFileAtomically(file, "second, longer", problem)) << problem;
+  EXPECT_EQ(ReadAll(file), "second, longer");
+
+  // The name is a folder: the new text cannot take its place.
+  std::filesystem::create_directories(dir.path() / "taken");
+  EXPECT_FALSE(WriteFileAtomically(dir.path() / "taken", "text", problem));
+  EXPECT_NE(problem.find("cannot write " + (dir.path() / "taken").string()), std::string::npos) << problem;
+  EXPECT_FALSE(WriteFileAtomically(dir.path() / "missing" / "file", "text", problem));
+  int entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    (void)entry;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 2) << "only report.json and the folder";
+}
+
+}  // namespace
