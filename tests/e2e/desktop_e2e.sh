@@ -68,6 +68,17 @@ differ() {
     if (d > 40 || d < -40) exit 0 } exit 1 }'
 }
 changed_pixels() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+# Waits (up to 15 s) until two pictures of the window half a second apart are the same: the turn is over
+# however slowly a loaded machine plays it.
+wait_still() {
+  shot "$work/still_a.png"
+  for _ in $(seq 30); do
+    sleep 0.5
+    shot "$work/still_b.png"
+    [[ $(changed_pixels "$work/still_a.png" "$work/still_b.png") == 0 ]] && return
+    mv "$work/still_b.png" "$work/still_a.png"
+  done
+}
 
 # Where the layout puts things in the default 540x960 window (interface reference 1080x1920 at half
 # scale): the start button 240 pixels below the centre, continue 90 above it (shown while a game is
@@ -175,7 +186,8 @@ sleep 2
 drag "$(cell_x 3)" "$(cell_y 1)" "$(cell_x 5)" "$(cell_y 1)"
 sleep 4
 drag "$(cell_x 6)" "$(cell_y 2)" "$(cell_x 3)" "$(cell_y 2)"
-sleep 4
+sleep 2
+wait_still
 shot "$work/resume_before.png"
 python3 "$source_dir/tests/e2e/close_window.py" "$window"
 closed=""
