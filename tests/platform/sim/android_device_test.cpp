@@ -93,13 +93,17 @@ TEST_F(AndroidDeviceTest, TheMotorPlaysEachVibrationForItsLength) {
   const Case cases[] = {
       {"a plain length", 25, true, [] { Vibrator().Call("vibrate", std::int64_t{100}); }, {100}},
       {"an effect", 30, true, [&] { Vibrator().Call("vibrate", effect(250)); }, {250}},
-      {"an effect with attributes", 33, true,
+      {"an effect with attributes",
+       33,
+       true,
        [&] {
          JavaClass attributes("android.os.VibrationAttributes");
          Vibrator().Call("vibrate", effect(40), attributes.CallStatic<JavaObject>("createForUsage", 17));
        },
        {40}},
-      {"two effects of one length", 33, true,
+      {"two effects of one length",
+       33,
+       true,
        [&] {
          Vibrator().Call("vibrate", effect(60));
          Vibrator().Call("vibrate", effect(60));
@@ -107,12 +111,13 @@ TEST_F(AndroidDeviceTest, TheMotorPlaysEachVibrationForItsLength) {
        {60, 60}},
       {"a length of 0", 33, true, [] { Vibrator().Call("vibrate", std::int64_t{0}); }, {}},
       {"no vibrator", 33, false, [] { Vibrator().Call("vibrate", std::int64_t{100}); }, {}},
-      {"a rejected call", 32, true,
+      {"a rejected call",
+       32,
+       true,
        [&] {
          JavaClass attributes("android.os.VibrationAttributes");
-         EXPECT_THROW(
-             Vibrator().Call("vibrate", effect(40), attributes.CallStatic<JavaObject>("createForUsage", 17)),
-             JavaException);
+         EXPECT_THROW(Vibrator().Call("vibrate", effect(40), attributes.CallStatic<JavaObject>("createForUsage", 17)),
+                      JavaException);
        },
        {}},
   };
