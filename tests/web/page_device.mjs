@@ -111,7 +111,7 @@ const failed = await steps(async (ok) => {
   await game.tapControl('pause');
   await game.until('the pause popup', (now) => now.popup === 'pause');
   await lockState(game, 'the lock let go on pause', 1, 0);
-  await game.settled();
+  await game.frames(30);
   await game.page.screenshot({ path: path.join(output, 'page_device_pause.png') });
   await game.tapControl('resume');
   await game.until('play again', (now) => now.popup === 'none');
@@ -135,7 +135,7 @@ const failed = await steps(async (ok) => {
 
   await game.tapControl('pause');
   await game.until('the pause popup', (now) => now.popup === 'pause');
-  await game.settled();
+  await game.frames(30);
   await game.tapControl('vibration');
   await game.frames(5);
   const stored = await game.page.evaluate(() => localStorage.getItem('shiftstack.prefs.Vibration'));
