@@ -107,6 +107,7 @@ void DesktopApp::StartRealTime(std::unique_ptr<RealTimeClock> clock) {
   engineServices.device->localStartSeconds = LocalNowSeconds();
   engineServices.device->urlOpener = [](const std::string& url) { OpenUrlOnDesktop(url); };
   engineServices.device->backKeyQuitsApp = true;
+  engineServices.device->screenWake = ScreenWake(SdlBackend::KeepScreenAwake);
   engine_ = std::make_unique<Engine>(std::move(clock), std::move(engineServices));
   SimulatedServicesOptions sdks;
   sdks.delivery = SimDelivery::Threaded;

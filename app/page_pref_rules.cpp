@@ -19,6 +19,8 @@ std::map<std::string, PagePrefRule> PagePrefRules() {
       {"IsSoundSave", onOff},
       {"IsMusicSave", onOff},
       {"ReducedMotion", PagePrefRule::Number(Kind::Int, 0, 1)},
+      {"Vibration", PagePrefRule::Number(Kind::Int, 0, 1)},
+      {"KeepScreenAwake", PagePrefRule::Number(Kind::Int, 0, 1)},
       // 0 for the small board, 1 for the large one.
       {"ChosenBoard", PagePrefRule::Number(Kind::Int, 0, 1)},
       {"ONE_BLOCK_DESTROY", charges},

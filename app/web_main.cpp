@@ -31,8 +31,10 @@
 #include "platform/sim/simulated_services.h"
 #include "platform/web/browser_main_loop.h"
 #include "platform/web/browser_page.h"
+#include "platform/web/browser_screen_wake.h"
 #include "platform/web/browser_storage.h"
 #include "platform/web/browser_touch.h"
+#include "platform/web/browser_vibration.h"
 #include "platform/web/page_events.h"
 #include "platform/web/page_prefs_store.h"
 #include "toolkit/app_manager.h"
@@ -138,14 +140,18 @@ bool Start(WebApp& app) {
   tabs.heldElsewhere = [](const std::string&) { SayGameHeldElsewhere(); };
   prefs->SetListener(tabs);
   app.prefs = prefs.get();
+  // The phone's vibrations are the browser's.
+  auto phone = std::make_unique<AndroidDevice>();
+  phone->motor = VibrateInBrowser;
   EngineServices services{
       .prefs = std::move(prefs),
       .assets = std::make_unique<AssetStore>(assets),
       .device = std::make_unique<Device>(),
       .webRequests = std::make_unique<WebRequests>(),
-      .javaBridge = std::make_unique<AndroidDevice>(),
+      .javaBridge = std::move(phone),
   };
   services.device->localStartSeconds = LocalNowSeconds();
+  services.device->screenWake = ScreenWake(HoldBrowserScreenWake);
   // The player's system asks for less motion: the game's shakes and bursts are toned down until the
   // player chooses otherwise on the menu.
   services.device->prefersReducedMotion =
@@ -181,9 +187,12 @@ int main() {
   BrowserPage::Listen([](PageEvent event) {
     // An ad page takes the back key first, as its close button would.
     if (event == PageEvent::Back && app.adOverlay->TakeBack()) return;
-    // A hidden page is silent: the music waits where it was for the page to show again.
-    if (event == PageEvent::Hidden || event == PageEvent::Shown)
+    // A hidden page is silent (the music waits where it was for the page to show again) and lets go of
+    // the screen's lock, which it takes again when shown if a game is still in play.
+    if (event == PageEvent::Hidden || event == PageEvent::Shown) {
       app.backend->SetAudioPaused(event == PageEvent::Hidden);
+      app.engine->device().screenWake.SetShown(event == PageEvent::Shown);
+    }
     // The game is saved into the store before the store is written to the page's storage.
     ApplyPageEvent(*app.engine, event, [] {
       GameSave::SaveIfQuiet();

@@ -6,6 +6,7 @@
 #include "game/board_snapshot.h"
 #include "game/playing_controller.h"
 #include "platform/graphics/sprite_renderer.h"
+#include "ui/haptics.h"
 #include "ui/shake_effect.h"
 #include "ui/sound_controller.h"
 
@@ -101,6 +102,7 @@ void DropPreview::FeelThePush(const BlockObj& held, float pastLimit) {
     if (held.outLine) ShakeEffect::instance->Shake(held.outLine);
   }
   if (SoundController::instance) SoundController::instance->BlockMiss();
+  Haptics::RefusedPush();
 }
 
 void DropPreview::Hide() {

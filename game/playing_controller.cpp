@@ -26,6 +26,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/routine_scheduler.h"
 #include "platform/storage/prefs_store.h"
+#include "ui/haptics.h"
 #include "ui/popup_controller.h"
 #include "ui/sound_controller.h"
 #include "ui/timer.h"
@@ -665,6 +666,7 @@ void PlayingController::ResumeGame(int score, int best, int combo, int comboMove
   prevComboScore = comboMoves;
   highScore = std::max({highScore, best, score});
   bestToBeat_ = highScore;
+  gameGoing_ = true;
   DataInGame::CurrentScore = score;
   ShowScoreLabels();
 }
@@ -695,6 +697,7 @@ void PlayingController::ClearAllDataBeginGame(bool newGame, bool resetScore) {
     }
   }
   BlocksInGame.clear();
+  gameGoing_ = newGame;
   if (!newGame) return;
   GameSeeds::BeginGame();
   openingRows_ = StartRoutine(CreateBlockBeginGame());
@@ -761,6 +764,8 @@ void PlayingController::MoveNextLine(bool updateGridIngame) {
 
 void PlayingController::GameOver() {
   Log::Info("Game Over: " + std::to_string(game_total));
+  gameGoing_ = false;
+  Haptics::GameOver();
   GameSave::Delete();
   StartSweep(0.02f, 0, true);
   pendingGameOverPopup_ = StartRoutine(ShowGameOverPopUpLater());
@@ -800,6 +805,7 @@ void PlayingController::RestartGame() {
 
 void PlayingController::GoToMainMenu() {
   currentGameState = GameState::OTHER_SCREEN;
+  gameGoing_ = false;
   CancelPendingTimeStop();
   CancelPendingGameOverPopup();
   CancelPendingMenuCleanUp();

@@ -131,6 +131,8 @@ class PlayingController : public Component<PlayingController>, public ISetUpWhen
   // For what the game shows around its rules: which game this is (every reset of the score begins one,
   // a resumed game too) and whether it has beaten the best score it began with, a best of 0 not counting.
   int gameSerial() const { return gameSerial_; }
+  // A game is on the board for the player to play: begun (or resumed), not paused, not over.
+  bool GameInPlay() const { return gameGoing_ && !pauseGame; }
   bool NewBestThisGame() const { return bestToBeat_ > 0 && currentScore > bestToBeat_; }
   // A board on which no block the player may pick can slide raises the next row instead of waiting
   // (at the quiet end of a turn, and when a saved game comes back).
@@ -187,4 +189,5 @@ class PlayingController : public Component<PlayingController>, public ISetUpWhen
   NoMovesRise noMovesRise_;
   int gameSerial_ = 0;
   int bestToBeat_ = 0;
+  bool gameGoing_ = false;
 };

@@ -448,6 +448,46 @@ def icon_motion_off(p, base):
     p.add(path("M30 30L112 104", "none", stroke(WHITE, 8)))
 
 
+def crossed_out(p, base):
+    p.add(path("M30 30L112 104", "none", stroke(base, 18)))
+    p.add(path("M30 30L112 104", "none", stroke(WHITE, 8)))
+
+
+def icon_vibration(p, base):
+    # A phone shaking: its outline between two zigzags.
+    p.add(rect(50, 28, 40, 74, 9, "none", stroke(WHITE, 8)))
+    p.add(circle(70, 88, 4, WHITE))
+    p.add(path("M36 44L26 54L36 64L26 74L36 84", "none", stroke(WHITE, 7)))
+    p.add(path("M104 44L114 54L104 64L114 74L104 84", "none", stroke(WHITE, 7)))
+
+
+def icon_vibration_on(p, base):
+    icon_vibration(p, base)
+
+
+def icon_vibration_off(p, base):
+    icon_vibration(p, base)
+    crossed_out(p, base)
+
+
+def icon_awake(p, base):
+    # The screen kept lit: a sun and its rays.
+    p.add(circle(70, 65, 17, WHITE))
+    for dx, dy in ((1, 0), (0.707, 0.707), (0, 1), (-0.707, 0.707), (-1, 0), (-0.707, -0.707), (0, -1),
+                   (0.707, -0.707)):
+        p.add(path(f"M{70 + 28 * dx:.1f} {65 + 28 * dy:.1f}L{70 + 41 * dx:.1f} {65 + 41 * dy:.1f}", "none",
+                   stroke(WHITE, 8)))
+
+
+def icon_awake_on(p, base):
+    icon_awake(p, base)
+
+
+def icon_awake_off(p, base):
+    icon_awake(p, base)
+    crossed_out(p, base)
+
+
 def icon_play(p, base):
     p.add(path("M54 36L100 65L54 94Z", WHITE, stroke(WHITE, 8)))
 
@@ -733,6 +773,10 @@ def main():
     panel_button("icon_music_off", "slate", icon_music_off)
     panel_button("icon_motion_on", "slate", icon_motion_on)
     panel_button("icon_motion_off", "slate", icon_motion_off)
+    panel_button("icon_vibration_on", "slate", icon_vibration_on)
+    panel_button("icon_vibration_off", "slate", icon_vibration_off)
+    panel_button("icon_awake_on", "slate", icon_awake_on)
+    panel_button("icon_awake_off", "slate", icon_awake_off)
     panel_button("booster_Hammer", "teal", icon_hammer, circular=True)
     panel_button("booster_Sword", "teal", icon_sword, circular=True)
     panel_button("booster_FreeMove", "teal", icon_free_move, circular=True)

@@ -13,10 +13,12 @@
 #include "platform/gui/ui_image.h"
 #include "ui/board_memory.h"
 #include "ui/continue_offer.h"
+#include "ui/device_switch_button.h"
 #include "ui/game_over_celebration.h"
 #include "ui/menu_best_score.h"
 #include "ui/motion_switch.h"
 #include "ui/popup_controller.h"
+#include "ui/screen_awake.h"
 #include "ui/second_chance.h"
 #include "ui/sound_controller.h"
 
@@ -31,17 +33,44 @@ using authoring::RichLabel;
 
 constexpr Color kGold{0.96f, 0.79f, 0.29f, 1};
 
-// The sound, music and motion switches side by side, at height `y`.
-void AuthorSwitches(Ref<SoundController> sound, Ref<MotionSwitch> motion, SceneObject parent, float y) {
-  Ref<Button> soundSwitch = ClickButton("sound", parent, {-170, y}, "icon_sound_on");
+// The switches that every screen with switches shows alike.
+struct Switches {
+  Ref<SoundController> sound;
+  Ref<MotionSwitch> motion;
+  Ref<DeviceSwitchButton> vibration;
+  Ref<DeviceSwitchButton> awake;
+};
+
+Ref<DeviceSwitchButton> MakeDeviceSwitch(const char* name, DeviceSwitch which, const char* icon) {
+  const Ref<DeviceSwitchButton> button = SceneObject::Create(name).AddComponent<DeviceSwitchButton>();
+  button->which = which;
+  button->iconOn = SpriteId(std::string(icon) + "_on");
+  button->iconOff = SpriteId(std::string(icon) + "_off");
+  return button;
+}
+
+void AddDeviceSwitch(const char* name, Ref<DeviceSwitchButton> control, SceneObject parent, Vec2 at) {
+  Ref<Button> button = ClickButton(name, parent, at, control->iconOn.name());
+  button->AddListener([control] { control->OnEventSwitch(); });
+  control->icons.push_back(button->gameObject().GetComponent<UIImage>());
+}
+
+// The sound, music, motion, vibration and screen-awake switches side by side, at height `y`.
+void AuthorSwitches(const Switches& switches, SceneObject parent, float y) {
+  constexpr float kStep = 165;
+  const Ref<SoundController> sound = switches.sound;
+  Ref<Button> soundSwitch = ClickButton("sound", parent, {-2 * kStep, y}, "icon_sound_on");
   soundSwitch->AddListener([sound] { sound->OnEventSound(); });
   sound->sound.push_back(soundSwitch->gameObject().GetComponent<UIImage>());
-  Ref<Button> musicSwitch = ClickButton("music", parent, {0, y}, "icon_music_on");
+  Ref<Button> musicSwitch = ClickButton("music", parent, {-kStep, y}, "icon_music_on");
   musicSwitch->AddListener([sound] { sound->OnEventMusic(); });
   sound->music.push_back(musicSwitch->gameObject().GetComponent<UIImage>());
-  Ref<Button> motionSwitch = ClickButton("motion", parent, {170, y}, "icon_motion_on");
+  const Ref<MotionSwitch> motion = switches.motion;
+  Ref<Button> motionSwitch = ClickButton("motion", parent, {0, y}, "icon_motion_on");
   motionSwitch->AddListener([motion] { motion->OnEventMotion(); });
   motion->icons.push_back(motionSwitch->gameObject().GetComponent<UIImage>());
+  AddDeviceSwitch("vibration", switches.vibration, parent, {kStep, y});
+  AddDeviceSwitch("awake", switches.awake, parent, {2 * kStep, y});
 }
 
 // Under the best score: the saved game's board and score go on from where they were left.
@@ -110,8 +139,7 @@ void AuthorGameButtons(Ref<PopupController> popups, TutorialManager& tutorial, S
   tutorial.buttonsDisable.push_back(pause);
 }
 
-void AuthorPausePopup(Ref<PopupController> popups, Ref<SoundController> sound, Ref<MotionSwitch> motion,
-                      SceneObject canvas) {
+void AuthorPausePopup(Ref<PopupController> popups, const Switches& switches, SceneObject canvas) {
   SceneObject popup = Popup("PausePopup", canvas, "popup_pause");
   popups->pausePopup = popup;
   ClickButton("resume", popup, {0, 250}, "button_resume")->AddListener([popups] { popups->OnEventPause(false); });
@@ -124,7 +152,7 @@ void AuthorPausePopup(Ref<PopupController> popups, Ref<SoundController> sound, R
     popups->OnEventMainMenu();
     popup.SetActive(false);
   });
-  AuthorSwitches(sound, motion, popup, -380);
+  AuthorSwitches(switches, popup, -380);
 }
 
 // Under the best score: the ribbon of a game that beat it, breathing while the screen shows.
@@ -207,11 +235,18 @@ void AuthorScreensContent(PopupController& popups, SoundController& sound, Tutor
   const Ref<MotionSwitch> motion = SceneObject::Create("MotionSwitch").AddComponent<MotionSwitch>();
   motion->motionOn = SpriteId("icon_motion_on");
   motion->motionOff = SpriteId("icon_motion_off");
+  const Switches switches{
+      .sound = soundRef,
+      .motion = motion,
+      .vibration = MakeDeviceSwitch("VibrationSwitch", DeviceSwitch::Vibration, "icon_vibration"),
+      .awake = MakeDeviceSwitch("AwakeSwitch", DeviceSwitch::KeepScreenAwake, "icon_awake"),
+  };
+  SceneObject::Create("ScreenAwake").AddComponent<ScreenAwake>();
   AuthorMenu(popupsRef, menu, small, large);
   // Clear of the banner's room at the bottom of every screen shape.
-  AuthorSwitches(soundRef, motion, menu, -680);
+  AuthorSwitches(switches, menu, -680);
   AuthorGameButtons(popupsRef, tutorial, topBar);
-  AuthorPausePopup(popupsRef, soundRef, motion, canvas);
+  AuthorPausePopup(popupsRef, switches, canvas);
   AuthorGameOverPopup(popupsRef, canvas);
   AuthorSecondChancePopup(popupsRef, canvas);
 }

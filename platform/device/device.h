@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/math_types.h"
+#include "platform/device/screen_wake.h"
 
 enum class NetworkReachability {
   NotReachable = 0,
@@ -47,6 +48,9 @@ class Device {
   // real time that has passed since the engine started.
   std::int64_t localStartSeconds = 0;
   double LocalNowSeconds() const;
+
+  // The screen kept awake while a game is in play; the backend gives it the device's lock.
+  ScreenWake screenWake;
 
   // Opening a link; the backend decides how (desktop: a browser without a shell, headless: recorded).
   std::function<void(const std::string& url)> urlOpener;

@@ -88,6 +88,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options, std::string
     error = std::string("no renderer: ") + SDL_GetError();
     return nullptr;
   }
+  // SDL holds the screen saver off for as long as a window is open; the game holds it off only in play.
+  SDL_EnableScreenSaver();
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(backend->renderer_.get(), &info) == 0) backend->rendererName_ = info.name;
   backend->painter_ = std::make_unique<SdlPainter>(backend->renderer_.get(), options.artFolder, options.fontFile);
@@ -319,6 +321,14 @@ void SdlBackend::StartAudio() {
   }
   audio_ = std::make_unique<SdlAudio>(recipes.empty() ? std::string("{}") : recipes);
   if (audioPaused_) audio_->SetPaused(true);
+}
+
+void SdlBackend::KeepScreenAwake(bool awake) {
+  if (awake) {
+    SDL_DisableScreenSaver();
+  } else {
+    SDL_EnableScreenSaver();
+  }
 }
 
 void SdlBackend::SetAudioPaused(bool paused) {

@@ -73,6 +73,8 @@ class SdlBackend final : public FrameBackend {
   void CancelTouches() { touchesCancelled_ = true; }
   // All sound held where it is (a hidden page), or going on; kept for sound that starts later.
   void SetAudioPaused(bool paused);
+  // The desktop's screen saver held off (true) or allowed again (false).
+  static void KeepScreenAwake(bool awake);
   // Drawn over the scene, and asked first about every press, release and back key; none to remove it.
   void SetOverlay(SdlOverlay* overlay) { overlay_ = overlay; }
   // Writes a screenshot at the end of the first frame after that many seconds of frames (1/60 s each).

@@ -76,6 +76,16 @@ std::vector<std::string> AndroidDevice::CallLog() const {
   return log;
 }
 
+void AndroidDevice::Record(JavaCallRecord call) {
+  // Dropped by halves, so that recording stays cheap.
+  if (calls_.size() >= kKeptCalls) calls_.erase(calls_.begin(), calls_.begin() + kKeptCalls / 2);
+  calls_.push_back(std::move(call));
+}
+
+void AndroidDevice::Vibrate(std::int64_t milliseconds) {
+  if (motor && settings.hasVibrator) motor(milliseconds);
+}
+
 JavaObject AndroidDevice::NewObject(const std::string& className, const std::string& label) {
   objects_.push_back({className, label});
   return JavaObject(objects_.size());
@@ -106,7 +116,7 @@ JavaObject AndroidDevice::FindClass(const std::string& name) {
 
 JavaValue AndroidDevice::GetStaticField(JavaObject javaClass, const std::string& field) {
   const std::string className = Lookup(javaClass).className;
-  calls_.push_back({className, field, {}, true});
+  Record({className, field, {}, true});
   if (className == kJavaPlayerClass && field == "currentActivity") return activity_;
   if (className == kContext && field == "VIBRATOR_SERVICE") return std::string("vibrator");
   if (className == kContext && field == "VIBRATOR_MANAGER_SERVICE" && settings.apiLevel >= kFirstVibratorManagerLevel) {
@@ -121,7 +131,7 @@ JavaValue AndroidDevice::GetStaticField(JavaObject javaClass, const std::string&
 JavaValue AndroidDevice::CallStaticMethod(JavaObject javaClass, const std::string& method,
                                           const std::vector<JavaValue>& args) {
   const std::string className = Lookup(javaClass).className;
-  calls_.push_back({className, method, args, false});
+  Record({className, method, args, false});
   if (className == kVibrationEffect && method == "createOneShot" && Takes<std::int64_t, std::int32_t>(args)) {
     std::int64_t milliseconds = std::get<std::int64_t>(args[0]);
     std::int32_t amplitude = std::get<std::int32_t>(args[1]);
@@ -130,17 +140,24 @@ JavaValue AndroidDevice::CallStaticMethod(JavaObject javaClass, const std::strin
       throw JavaException(
           "java.lang.IllegalArgumentException: amplitude must either be DEFAULT_AMPLITUDE, or between 1 and 255");
     }
-    return NewObject(kVibrationEffect, "effect");
+    auto [effect, made] = effects_.try_emplace({milliseconds, amplitude});
+    if (made) {
+      effect->second = NewObject(kVibrationEffect, "effect");
+      objects_.back().milliseconds = milliseconds;
+    }
+    return effect->second;
   }
   if (className == kVibrationAttributes && method == "createForUsage" && Takes<std::int32_t>(args)) {
-    return NewObject(kVibrationAttributes, "attributes");
+    auto [attributes, made] = attributes_.try_emplace(std::get<std::int32_t>(args[0]));
+    if (made) attributes->second = NewObject(kVibrationAttributes, "attributes");
+    return attributes->second;
   }
   NoSuchMethod(className, method);
 }
 
 JavaValue AndroidDevice::CallMethod(JavaObject object, const std::string& method, const std::vector<JavaValue>& args) {
   const Object target = Lookup(object);
-  calls_.push_back({target.label, method, args, false});
+  Record({target.label, method, args, false});
   if (target.className == kActivity && method == "getSystemService" && Takes<std::string>(args)) {
     const std::string& service = std::get<std::string>(args[0]);
     if (service == "vibrator") return vibrator_;
@@ -164,12 +181,19 @@ JavaValue AndroidDevice::VibratorCall(const std::string& method, const std::vect
     return settings.hasAmplitudeControl;
   }
   if (method == "vibrate") {
-    if (Takes<std::int64_t>(args)) return {};
-    if (settings.apiLevel >= kFirstVibrationEffectLevel && Takes<JavaObject>(args) && isObjectOf(0, kVibrationEffect)) {
+    if (Takes<std::int64_t>(args)) {
+      // Android plays nothing for a length of 0 or less.
+      const std::int64_t milliseconds = std::get<std::int64_t>(args[0]);
+      if (milliseconds > 0) Vibrate(milliseconds);
       return {};
     }
-    if (settings.apiLevel >= kFirstVibrateWithAttributesLevel && Takes<JavaObject, JavaObject>(args) &&
-        isObjectOf(0, kVibrationEffect) && isObjectOf(1, kVibrationAttributes)) {
+    const bool effectOnly =
+        settings.apiLevel >= kFirstVibrationEffectLevel && Takes<JavaObject>(args) && isObjectOf(0, kVibrationEffect);
+    const bool withAttributes = settings.apiLevel >= kFirstVibrateWithAttributesLevel &&
+                                Takes<JavaObject, JavaObject>(args) && isObjectOf(0, kVibrationEffect) &&
+                                isObjectOf(1, kVibrationAttributes);
+    if (effectOnly || withAttributes) {
+      Vibrate(Lookup(std::get<JavaObject>(args[0])).milliseconds);
       return {};
     }
   }

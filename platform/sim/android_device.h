@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/device/java_bridge.h"
@@ -17,7 +19,8 @@ struct JavaCallRecord {
 
 // A simulated Android phone behind the Java bridge: the player activity, the vibrator services and the
 // classes they need, as the Android version in the settings offers them. Every access is recorded so that
-// tests can check the exact calls; a call Android would reject raises a JavaException.
+// tests can check the exact calls (the latest kKeptCalls of them, so that a long run's memory stays flat); a
+// call Android would reject raises a JavaException.
 class AndroidDevice final : public JavaBridge {
  public:
   struct Settings {
@@ -30,6 +33,11 @@ class AndroidDevice final : public JavaBridge {
   explicit AndroidDevice(Settings settings);
 
   Settings settings;
+  // The phone's motor: each vibration that Android would play, for its length in milliseconds (the page
+  // hands it to the browser); none plays nothing.
+  std::function<void(std::int64_t milliseconds)> motor;
+
+  static constexpr std::size_t kKeptCalls = 1024;
 
   const std::vector<JavaCallRecord>& calls() const { return calls_; }
   // The calls as text, objects by their role: "android.os.Build$VERSION.SDK_INT", "vibrator.vibrate(100L)",
@@ -47,15 +55,21 @@ class AndroidDevice final : public JavaBridge {
   struct Object {
     std::string className;
     std::string label;
+    std::int64_t milliseconds = 0;  // an effect's length
   };
 
   JavaObject NewObject(const std::string& className, const std::string& label);
   const Object& Lookup(JavaObject object) const;
   bool ClassAvailable(const std::string& name) const;
   JavaValue VibratorCall(const std::string& method, const std::vector<JavaValue>& args);
+  void Record(JavaCallRecord call);
+  void Vibrate(std::int64_t milliseconds);
 
   std::vector<Object> objects_;  // a reference's id is its index + 1
   std::map<std::string, JavaObject> classes_;
+  // Effects and attributes are values: one object for each, however often they are made.
+  std::map<std::pair<std::int64_t, std::int32_t>, JavaObject> effects_;
+  std::map<std::int32_t, JavaObject> attributes_;
   std::vector<JavaCallRecord> calls_;
   JavaObject activity_;
   JavaObject vibrator_;

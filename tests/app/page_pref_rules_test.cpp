@@ -71,7 +71,8 @@ TEST(PagePrefRules, EveryKeyTheGameStoresHasItsRuleOfItsType) {
   }
   const std::filesystem::path kept = dir.path() / "kept.db";
   RunScript(
-      "pref Tutorial int 1\nclick sound\nclick music\nclick motion\nclick board_small\nclick start\nsettle\n"
+      "pref Tutorial int 1\nclick sound\nclick music\nclick motion\nclick vibration\nclick awake\nclick board_small\n"
+      "click start\nsettle\n"
       "drag 0 0 7 0\nsettle\ndrag 7 1 0 1\nsettle\nquit\n",
       kept);
   files.push_back(kept);
@@ -87,8 +88,8 @@ TEST(PagePrefRules, EveryKeyTheGameStoresHasItsRuleOfItsType) {
       EXPECT_EQ(static_cast<int>(rule->second.kind), stored.kind);
     }
   }
-  for (const char* key : {"BestScore8x8", "IsMusicSave", "ReducedMotion", "ChosenBoard", "SavedGame",
-                          "ONE_BLOCK_DESTROY", "firstLoginDate"}) {
+  for (const char* key : {"BestScore8x8", "IsMusicSave", "ReducedMotion", "Vibration", "KeepScreenAwake", "ChosenBoard",
+                          "SavedGame", "ONE_BLOCK_DESTROY", "firstLoginDate"}) {
     EXPECT_TRUE(seen.count(key)) << key << " was never stored: the runs do not cover the game";
   }
 }
