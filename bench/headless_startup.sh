@@ -3,11 +3,15 @@
 # libraries `shiftstack sim` has mapped while it waits for its first command, the time and peak RSS of a
 # run whose only command is `quit` (medians and ranges of RUNS runs), and the 600 s idle script (`wait 600`,
 # start-up included) as times real time.
-# usage: bench/headless_startup.sh [PROGRAM]      RUNS=N (default 41) runs of each.
+# usage: bench/headless_startup.sh [PROGRAM]      RUNS=N (default 41) runs of each; CORE=N runs them all on
+#   that processor (taskset), since on a loaded machine the figures follow the core more than the program.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 program=${1:-$root/build/shiftstack}
 runs=${RUNS:-41}
+if [[ -n "${CORE:-}" && -z "${HEADLESS_STARTUP_PINNED:-}" ]]; then
+  HEADLESS_STARTUP_PINNED=1 exec taskset -c "$CORE" bash "$0" "$@"
+fi
 [[ -x "$program" ]] || { echo "bench: build the program first (cmake --build build): $program"; exit 2; }
 [[ -x /usr/bin/time ]] || { echo "bench: /usr/bin/time is missing (Debian's time package)"; exit 2; }
 
