@@ -1,21 +1,24 @@
-#include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#if SHIFTSTACK_DESKTOP
+#include <unistd.h>
+#endif
+
 #include "app/asset_paths.h"
 #include "app/autoplay/autoplay_runner.h"
 #if SHIFTSTACK_DESKTOP
-#include "app/desktop_app.h"
 #include "app/play_options.h"
 #endif
+#include "app/program_start.h"
 #include "app/runner/script_file.h"
 #include "app/runner/sim_options.h"
 #include "app/runner/sim_runner.h"
@@ -44,25 +47,6 @@ constexpr const char* kAutoplayUsage =
     "  --second-chance on|off whether it takes the second chance (off)\n"
     "  --jobs J               processes playing side by side (1)\n"
     "  --report DIR           writes the report and its plots there\n";
-#if SHIFTSTACK_DESKTOP
-constexpr const char* kPlayUsage =
-    "usage: shiftstack play [--board small|large] [--seed N] [--prefs FILE] [--size WxH] [--fullscreen]\n"
-    "                       [--script FILE] [--screenshot FILE --after S]\n"
-    "  plays the game in a window\n"
-    "  --board small|large   the board chosen on the menu\n"
-    "  --seed N              the first game's seed, 0 to 4294967295 (drawn from the clock without it)\n"
-    "  --prefs FILE          preferences kept in this SQLite file (~/.local/share/shiftstack/prefs.db)\n"
-    "  --size WxH            the window's size (540x960)\n"
-    "  --fullscreen          opens full screen (F11 switches, Escape leaves it)\n"
-    "  --script FILE         plays a runner script in the window, as shiftstack sim does\n"
-    "  --screenshot FILE     writes the window's picture as a PNG file\n"
-    "  --after S             seconds of frames before the screenshot, 0 to 86400 (1)\n";
-#endif
-
-bool AsksForHelp(const std::vector<std::string>& args) {
-  return std::find_if(args.begin(), args.end(),
-                      [](const std::string& arg) { return arg == "--help" || arg == "-h"; }) != args.end();
-}
 
 void PrintUsage(std::FILE* to) {
 #if SHIFTSTACK_DESKTOP
@@ -72,7 +56,7 @@ void PrintUsage(std::FILE* to) {
 #endif
 }
 
-int RunSim(const std::vector<std::string>& args, const std::filesystem::path& assets) {
+int RunSim(const std::vector<std::string>& args, const std::filesystem::path& assets, const char*) {
   std::string problem;
   auto options = SimOptions::Parse(args, problem);
   if (!options) {
@@ -103,7 +87,7 @@ int RunSim(const std::vector<std::string>& args, const std::filesystem::path& as
   return runner.Run(options->scriptFile ? static_cast<std::istream&>(file) : std::cin);
 }
 
-int RunAutoplay(const std::vector<std::string>& args, const std::filesystem::path& assets) {
+int RunAutoplay(const std::vector<std::string>& args, const std::filesystem::path& assets, const char*) {
   std::string problem;
   auto options = AutoplayOptions::Parse(args, problem);
   if (!options) {
@@ -116,28 +100,27 @@ int RunAutoplay(const std::vector<std::string>& args, const std::filesystem::pat
 }
 
 #if SHIFTSTACK_DESKTOP
-int RunPlay(const std::vector<std::string>& args, const std::filesystem::path& assets) {
-  std::string problem;
-  auto options = PlayOptions::Parse(args, problem);
-  if (!options) {
-    std::fprintf(stderr, "shiftstack play: %s\n", problem.c_str());
-    std::fputs(kPlayUsage, stderr);
-    return 2;
-  }
-  options->assetRoot = assets;
-  std::unique_ptr<DesktopApp> app = DesktopApp::Open(*options, problem);
-  if (!app) {
-    std::fprintf(stderr, "shiftstack play: cannot open a window: %s\n", problem.c_str());
-    return 2;
-  }
-  return app->Run();
+// The window lives in a program of its own beside this one, so that the headless modes never load SDL
+// and the libraries it brings; it takes the same arguments, and exec keeps the process (its id, signals,
+// standard streams) the caller started.
+int RunPlay(const std::vector<std::string>& args, const std::filesystem::path&, const char* argv0) {
+  const std::string window = (asset_paths::ProgramPath(argv0).parent_path() / "shiftstack-play").string();
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(window.c_str()));
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  execv(window.c_str(), argv.data());
+  std::fprintf(stderr, "shiftstack play: cannot start the window program %s: %s\n", window.c_str(),
+               std::strerror(errno));
+  return 2;
 }
 #endif
 
 struct Command {
   std::string_view name;
   const char* usage;
-  int (*run)(const std::vector<std::string>& args, const std::filesystem::path& assets);
+  // `assets`: the program's files; `argv0`: how the program was called.
+  int (*run)(const std::vector<std::string>& args, const std::filesystem::path& assets, const char* argv0);
 };
 
 constexpr Command kCommands[] = {
@@ -147,16 +130,6 @@ constexpr Command kCommands[] = {
     {"play", kPlayUsage, RunPlay},
 #endif
 };
-
-// The program's files, found once for every mode (and autoplay's jobs) before any engine starts; without
-// them nothing can run, so one line says where they were looked for.
-std::optional<std::filesystem::path> FindAssets(const char* argv0) {
-  const char* configured = std::getenv("SHIFTSTACK_ASSETS");
-  const asset_paths::Lookup lookup = asset_paths::FindAssetRoot(
-      configured ? std::optional<std::string>(configured) : std::nullopt, asset_paths::ProgramPath(argv0));
-  if (!lookup.root) std::fprintf(stderr, "shiftstack: %s\n", lookup.problem.c_str());
-  return lookup.root;
-}
 
 }  // namespace
 
@@ -178,9 +151,10 @@ int main(int argc, char** argv) {
       std::fputs(command.usage, stdout);
       return 0;
     }
-    const std::optional<std::filesystem::path> assets = FindAssets(argv[0]);
+    // play too looks before it hands over, so that a missing folder is told the same way in every mode.
+    const std::optional<std::filesystem::path> assets = FindProgramAssets(argv[0]);
     if (!assets) return 2;
-    return command.run(args, *assets);
+    return command.run(args, *assets, argv[0]);
   }
   PrintUsage(stderr);
   return 2;

@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
-# Side by side in one virtual display: the game window against the bare SDL2 reference program (a
-# 540x960 window cleared and presented at 60 fps), both on the same renderer path. Prints, for each, the
-# time from exec to the first presented frame, process CPU over 15 s on the idle menu and over 15 s of
-# play (scripted drags; the reference draws 80 rectangles a frame meanwhile), peak RSS (VmHWM), and the
-# game's ratio to the reference.
-# usage: bench/desktop_side_by_side.sh [PROGRAM] [REFERENCE_SOURCE]
-#   RENDERER=software (default: SDL's software renderer, the lowest memory under Xvfb) or RENDERER=opengl.
+# The game window side by side with the bare SDL2 program of bench/reference/ (a 540x960 window cleared
+# and presented at 60 fps), on the same renderer path, in one virtual display started with -noreset, so
+# that no start waits for the server to reset after the last client left. The two take turns: STARTS
+# starts of each, alternating, for the time from exec to the first presented frame; then ROUNDS rounds in
+# which each in turn (the first of a round alternating too) shows its idle screen for SECONDS_PER_PHASE
+# and then plays as long (the game: drags of blocks with xdotool; the reference: 80 rectangles a frame),
+# measuring process CPU in each phase and the peak RSS (VmHWM) at the end. Every start counts for the
+# first frame. Prints each figure's median and range for both and the ratio of the medians.
+# usage: bench/desktop_side_by_side.sh [PROGRAM [REFERENCE]]
+#   PROGRAM defaults to build/shiftstack, REFERENCE to bench/bare_sdl_window of the same build folder.
+#   RENDERER=software (default: SDL's software renderer, the lowest memory under Xvfb) or RENDERER=opengl;
+#   STARTS (5), ROUNDS (3), SECONDS_PER_PHASE (15); DISPLAY_NUMBER=N takes display :N instead of a free one.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 program=${1:-$root/build/shiftstack}
-reference_source=${2:-$root/../shared/perf/sdlmin.cpp}
+reference=${2:-$(dirname "$program")/bench/bare_sdl_window}
+starts=${STARTS:-5}
+rounds=${ROUNDS:-3}
 seconds=${SECONDS_PER_PHASE:-15}
-for tool in Xvfb xdotool g++ sdl2-config; do
-  command -v "$tool" > /dev/null || { echo "bench: $tool is missing (bash scripts/install-deps.sh)"; exit 2; }
+for tool in Xvfb xdotool; do
+  command -v "$tool" > /dev/null || { echo "bench: $tool is missing (bash scripts/install-deps.sh desktop-tests)"; exit 2; }
 done
 [[ -x "$program" ]] || { echo "bench: build the program first (cmake --build build): $program"; exit 2; }
-[[ -f "$reference_source" ]] || { echo "bench: the reference program's source is not at $reference_source"; exit 2; }
+[[ -x "$reference" ]] || { echo "bench: build the reference first (cmake --build build --target bare_sdl_window): $reference"; exit 2; }
 
 work=$(mktemp -d)
 pids=()
@@ -25,12 +32,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
-g++ -std=c++20 -O2 "$reference_source" -o "$work/sdlmin" $(sdl2-config --cflags --libs)
-exec {displayfd}> "$work/display"
-Xvfb -displayfd "$displayfd" -screen 0 1280x1280x24 -nolisten tcp > /dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-export DISPLAY=":$(head -1 "$work/display")"
+if [[ -n "${DISPLAY_NUMBER:-}" ]]; then
+  Xvfb ":$DISPLAY_NUMBER" -noreset -screen 0 1280x1280x24 -nolisten tcp > /dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do [[ -S /tmp/.X11-unix/X$DISPLAY_NUMBER ]] && break; sleep 0.05; done
+  export DISPLAY=":$DISPLAY_NUMBER"
+else
+  exec {displayfd}> "$work/display"
+  Xvfb -displayfd "$displayfd" -noreset -screen 0 1280x1280x24 -nolisten tcp > /dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
+  export DISPLAY=":$(head -1 "$work/display")"
+fi
 export SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data"
 if [[ ${RENDERER:-software} == software ]]; then
   export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
@@ -38,31 +51,47 @@ else
   export SDL_RENDER_DRIVER=${RENDERER}
 fi
 
+# A sleep of the shell's own (read on a pipe that never has data), so that waiting for a first frame
+# forks nothing that would take the processor from the program starting.
+mkfifo "$work/never"
+exec {never}<> "$work/never"
+nap() { read -r -t "$1" -u "$never" || true; }
+
 hz=$(getconf CLK_TCK)
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-cpu_pct() { awk -v a="$1" -v b="$2" -v hz="$hz" -v t="$seconds" 'BEGIN { printf "%.2f", 100 * (b - a) / hz / t }'; }
 hwm_kb() { awk '/VmHWM/ {print $2}' "/proc/$1/status"; }
 
-# Starts CMD with its standard error in a file; waits for MARKER there. Sets pid and first_ms.
+# Starts CMD with its standard error in LOG and waits until LOG holds "first frame presented"; sets pid
+# and appends the milliseconds from exec to FIRST_FILE.
 launch() {
-  local marker=$1 log=$2
+  local log=$1 first_file=$2
   shift 2
-  local t0
-  t0=$(now_ms)
+  local t0 t1 lines
+  : > "$log"
+  t0=$EPOCHREALTIME
   "$@" 2> "$log" > /dev/null &
   pid=$!
   pids+=("$pid")
-  for _ in $(seq 2000); do grep -q "$marker" "$log" 2> /dev/null && break; sleep 0.005; done
-  first_ms=$(($(now_ms) - t0))
+  for _ in $(seq 20000); do
+    mapfile -t lines < "$log"
+    [[ "${lines[*]}" == *"first frame presented"* ]] && break
+    kill -0 "$pid" 2> /dev/null || { echo "bench: $1 ended before its first frame: $(head -3 "$log")"; exit 1; }
+    nap 0.001
+  done
+  t1=$EPOCHREALTIME
+  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f\n", 1000 * (b - a) }' >> "$first_file"
 }
-# CPU % of PID over the phase.
+stop() {
+  kill "$1" 2> /dev/null || true
+  wait "$1" 2> /dev/null || true
+}
+# CPU % of PID over a phase.
 measure() {
   local a b
   a=$(ticks "$1")
   sleep "$seconds"
   b=$(ticks "$1")
-  cpu_pct "$a" "$b"
+  awk -v a="$a" -v b="$b" -v hz="$hz" -v t="$seconds" 'BEGIN { printf "%.2f\n", 100 * (b - a) / hz / t }'
 }
 # Drags blocks of the board's bottom rows back and forth for the length of a phase.
 drag_for_a_phase() {
@@ -76,40 +105,73 @@ drag_for_a_phase() {
   done
 }
 
-# The game: the lesson done beforehand, so the board takes every drag.
-"$program" sim --seed 3 --prefs "$work/prefs.db" --script "$root/examples/first_launch.sim" > /dev/null
-launch "first frame presented" "$work/game.log" "$program" play --prefs "$work/prefs.db"
-game_first=$first_ms
-game_pid=$pid
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" | head -1)
-sleep 2
-game_idle=$(measure "$game_pid")
-xdotool mousemove --window "$window" 270 730 click 1
-sleep 2
-drag_for_a_phase "$window" &
-game_play=$(measure "$game_pid")
-wait %drag_for_a_phase 2> /dev/null || true
-game_hwm=$(hwm_kb "$game_pid")
-renderer=$(grep -o 'drawn with the [a-z0-9_]* renderer' "$work/game.log" | head -1)
-kill "$game_pid"
+# The game starts from the same preferences every time: the lesson done beforehand, so the board takes
+# every drag.
+"$program" sim --seed 3 --prefs "$work/prepared.db" --script "$root/examples/first_launch.sim" > /dev/null
+start_game() {
+  rm -f "$work"/prefs.db*
+  cp "$work/prepared.db" "$work/prefs.db"
+  launch "$work/game.log" "$work/game_first" "$program" play --prefs "$work/prefs.db"
+}
+# The reference's play phase begins a second after the idle one ends.
+start_reference() {
+  launch "$work/reference.log" "$work/reference_first" "$reference" $((4 * seconds + 10)) 80 $((seconds + 3))
+}
 
-launch "first_frame_ms" "$work/idle.log" "$work/sdlmin" $((seconds + 10)) 0
-ref_first=$first_ms
-sleep 2
-ref_idle=$(measure "$pid")
-ref_idle_hwm=$(hwm_kb "$pid")
-kill "$pid"
-launch "first_frame_ms" "$work/play.log" "$work/sdlmin" $((seconds + 10)) 80
-sleep 2
-ref_play=$(measure "$pid")
-ref_hwm=$(hwm_kb "$pid")
-[[ $ref_idle_hwm -gt $ref_hwm ]] && ref_hwm=$ref_idle_hwm
-kill "$pid"
+for _ in $(seq "$starts"); do
+  start_game
+  stop "$pid"
+  start_reference
+  stop "$pid"
+done
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "n/a" }'; }
-echo "renderer: game $renderer; reference $(grep -o 'renderer=[a-z0-9_]*' "$work/idle.log")"
-printf '%-28s %12s %12s %8s\n' figure game reference ratio
-printf '%-28s %12s %12s %8s\n' "first frame (ms from exec)" "$game_first" "$ref_first" "$(ratio "$game_first" "$ref_first")"
-printf '%-28s %12s %12s %8s\n' "idle menu CPU %" "$game_idle" "$ref_idle" "$(ratio "$game_idle" "$ref_idle")"
-printf '%-28s %12s %12s %8s\n' "play CPU %" "$game_play" "$ref_play" "$(ratio "$game_play" "$ref_play")"
-printf '%-28s %12s %12s %8s\n' "peak RSS (VmHWM, kB)" "$game_hwm" "$ref_hwm" "$(ratio "$game_hwm" "$ref_hwm")"
+round_of_game() {
+  start_game
+  local window
+  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -1)
+  sleep 2
+  measure "$pid" >> "$work/game_idle"
+  xdotool mousemove --window "$window" 270 730 click 1
+  sleep 2
+  drag_for_a_phase "$window" &
+  measure "$pid" >> "$work/game_play"
+  wait $! 2> /dev/null || true
+  hwm_kb "$pid" >> "$work/game_hwm"
+  stop "$pid"
+}
+round_of_reference() {
+  start_reference
+  sleep 2
+  measure "$pid" >> "$work/reference_idle"
+  sleep 2
+  measure "$pid" >> "$work/reference_play"
+  hwm_kb "$pid" >> "$work/reference_hwm"
+  stop "$pid"
+}
+for round in $(seq "$rounds"); do
+  if ((round % 2)); then
+    round_of_game
+    round_of_reference
+  else
+    round_of_reference
+    round_of_game
+  fi
+done
+
+median() { sort -g "$1" | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+range() { sort -g "$1" | awk '{v[NR] = $1} END {print v[1] "-" v[NR]}'; }
+row() {
+  local label=$1 game=$work/game_$2 ref=$work/reference_$2
+  local ratio
+  ratio=$(awk -v a="$(median "$game")" -v b="$(median "$ref")" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "n/a" }')
+  printf '%-28s %10s %-19s %10s %-19s %7s\n' "$label" "$(median "$game")" "($(range "$game"))" \
+    "$(median "$ref")" "($(range "$ref"))" "$ratio"
+}
+echo "renderer: game $(grep -o 'drawn with the [a-z0-9_]* renderer' "$work/game.log" | head -1);" \
+  "reference $(grep -o 'renderer=[a-z0-9_]*' "$work/reference.log")"
+echo "$((starts + rounds)) starts and $rounds rounds of ${seconds} s phases each, taking turns in one display (-noreset)"
+printf '%-28s %10s %-19s %10s %-19s %7s\n' figure game "(range)" reference "(range)" ratio
+row "first frame (ms from exec)" first
+row "idle CPU %" idle
+row "play CPU %" play
+row "peak RSS (VmHWM, kB)" hwm

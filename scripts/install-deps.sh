@@ -14,7 +14,7 @@ set -euo pipefail
 
 build=(
   build-essential make cmake ninja-build pkgconf
-  libsqlite3-dev libssl-dev nlohmann-json3-dev libbox2d-dev
+  libsqlite3-dev libmd-dev nlohmann-json3-dev libbox2d-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
   libxml2-dev

@@ -142,7 +142,7 @@ sdl_family=("${sdl_prefixes[@]}" "$image_prefix" "${ttf_prefixes[@]}" "$mixer_pr
 prefixes=()
 build_package box2d cmake -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 box2d_prefix="${prefixes[-1]}"
-# MD5 on the desktop comes from OpenSSL's libcrypto, too heavy for a page: libmd gives the same digest.
+# MD5 comes from libmd, as on the desktop.
 prefixes=()
 build_package libmd configure
 md_prefix="${prefixes[-1]}"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The installed program finds its own files in every mode, wherever its install tree is moved, with the
 # checkout out of its reach: `sim` plays a script and `autoplay` (in two jobs) plays games exactly as the
-# build's program does; with no assets folder every mode prints one line naming the places it looked and
-# exits 2 before any engine starts. No path of the checkout is compiled into the program.
+# build's program does, and `play` hands over to the window program installed beside it; with no assets
+# folder every mode prints one line naming the places it looked and exits 2 before any engine starts. No
+# path of the checkout is compiled into the program.
 # usage: installed_program.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 build_dir=$(cd "$1" && pwd) || exit 2
@@ -84,6 +85,16 @@ else
     "differences: $(diff "$work/build_autoplay.txt" "$work/installed_autoplay.txt" | head -3)"
 fi
 
+# play hands its arguments to the installed window program beside it, which needs no display to refuse them.
+run - "${hide[@]}" "$installed" play --no-such-option 1 > "$work/play.out" 2> "$work/play.err" < /dev/null
+play_status=$?
+if [[ $play_status -eq 2 && ! -s "$work/play.out" ]] && grep -q "^shiftstack play: unknown option '--no-such-option'" "$work/play.err" &&
+  grep -q '^usage: shiftstack play ' "$work/play.err"; then
+  pass "the moved install's play hands over to its window program"
+else
+  fail "the moved install's play --no-such-option: status $play_status, stderr '$(head -2 "$work/play.err")'"
+fi
+
 # $SHIFTSTACK_ASSETS points a program that has no assets of its own at a folder.
 mkdir -p "$work/alone/bin"
 cp "$installed" "$work/alone/bin/shiftstack"
@@ -93,6 +104,16 @@ if cmp -s "$work/build_sim.txt" "$work/env_sim.txt"; then
   pass "\$SHIFTSTACK_ASSETS gives a program without assets of its own the build's output"
 else
   fail "with \$SHIFTSTACK_ASSETS: $(diff "$work/build_sim.txt" "$work/env_sim.txt" | head -3)"
+fi
+
+# A headless program copied without its window program says what play misses, and still plays sim above.
+run "$work/moved/share/shiftstack/assets" "$alone" play > "$work/alone_play.out" 2> "$work/alone_play.err" < /dev/null
+alone_status=$?
+if [[ $alone_status -eq 2 && ! -s "$work/alone_play.out" ]] &&
+  [[ "$(cat "$work/alone_play.err")" == "shiftstack play: cannot start the window program $work/alone/bin/shiftstack-play: No such file or directory" ]]; then
+  pass "play without the window program beside it: one line naming it, status 2"
+else
+  fail "play without the window program: status $alone_status, stderr '$(head -2 "$work/alone_play.err")'"
 fi
 
 # Without an assets folder: one line, status 2, nothing on stdout, whatever the mode.
