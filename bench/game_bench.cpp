@@ -88,4 +88,49 @@ void BM_WholeTurnFromDropToPlay(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeTurnFromDropToPlay)->Unit(benchmark::kMillisecond);
 
+// Ten rows of the large board with one gap each, 41 blocks: no row can clear and nothing can fall.
+const std::vector<std::string> kNearlyFullLargeBoard = {
+    "<><><><=>.", ".<><><><=>", "<><><><=>.", ".<><><><=>", "<><><>o<>.",
+    ".<><><><=>", "<><><><=>.", ".<><><><=>", "<><><><=>.", ".<><><><=>",
+};
+
+// A turn that clears nothing on a nearly full large board: the top row's widest block slides one cell
+// into the gap, nothing falls or clears, the preview row rises. Every block on the board takes part in
+// each of the turn's frames, so this is the frame cost that grows with the number of blocks.
+void BM_QuietTurnOnANearlyFullLargeBoard(benchmark::State& state) {
+  Log::SetStderrEnabled(false);
+  GameFixture game(GameFixture::Options{.smallBoard = false});
+  std::uint64_t frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ClearBoard(game);
+    game.SetUpBoard(kNearlyFullLargeBoard, "<><><><=>.");
+    const std::size_t before = BlockController::instance->GetAllBlocksInBoard().size();
+    game.PointerDown({6, 9});
+    game.Step();
+    game.PointerMove({7, 9});
+    game.Step();
+    game.PointerUp({7, 9});
+    state.ResumeTiming();
+    const std::uint64_t first = game.headless().engine().frameCount;
+    game.Step();
+    game.RunUntilPlay();
+    frames += game.headless().engine().frameCount - first;
+    state.PauseTiming();
+    // A block taken or a game over would make this another benchmark.
+    if (BlockController::instance->GetAllBlocksInBoard().size() < before ||
+        game.controller().currentGameState != GameState::PLAY) {
+      state.SkipWithError("the quiet turn cleared a row or ended the game");
+      break;
+    }
+    state.ResumeTiming();
+  }
+  state.counters["blocks"] = static_cast<double>(BlockController::instance->GetAllBlocksInBoard().size());
+  state.counters["frames_per_turn"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+  state.counters["turn_frame"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  Log::SetStderrEnabled(true);
+}
+BENCHMARK(BM_QuietTurnOnANearlyFullLargeBoard)->Unit(benchmark::kMillisecond);
+
 }  // namespace

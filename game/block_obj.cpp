@@ -63,7 +63,9 @@ int BlockObj::GetIntPositionX() const { return static_cast<int>(gameObject().pos
 int BlockObj::GetIntPositionY() const { return static_cast<int>(gameObject().position().y); }
 
 void BlockObj::SetBlockImage(const SpriteId& image) {
-  if (block) block->sprite = image;
+  if (!block) return;
+  block->sprite = image;
+  scene_detail::NoteVisualChange();
 }
 
 void BlockObj::ActiveOutLineTutorial(bool visible) {
@@ -71,7 +73,9 @@ void BlockObj::ActiveOutLineTutorial(bool visible) {
 }
 
 void BlockObj::SetSortingOrder(int sorting) {
-  if (block) block->sortingOrder = sorting;
+  if (!block || block->sortingOrder == sorting) return;
+  block->sortingOrder = sorting;
+  scene_detail::NoteVisualChange();
 }
 
 void BlockObj::UpdateBoxGrid() {
@@ -142,9 +146,10 @@ FrameRoutine BlockObj::EffectDestroyBlock() {
   SetSortingOrder(100);
   bool breakNow = true;
   if (boosterType == BoosterType::ONE_ROW_DESTROY) {
-    // The break waits for the sweeping sword (Update).
+    // The break waits for the sweeping sword.
     if (BoosterController::instance && BoosterController::instance->swordAnimation) {
       swordTarget = BoosterController::instance->swordAnimation->gameObject();
+      StartRoutine(BreakWhenSwordPasses());
     }
     breakNow = false;
   } else if (boosterType == BoosterType::ONE_BLOCK_DESTROY) {
@@ -202,11 +207,15 @@ float BlockObj::WaitTimeNextLine() const {
   return BlockSpecial ? 0.7f : 0.2f;
 }
 
-void BlockObj::Update() {
-  if (!swordTarget) return;
-  if (Vec3::Distance(swordTarget.position(), gameObject().position()) <= kSwordBreakDistance) {
-    StartRoutine(AddEffectBroken());
-    swordTarget = SceneObject();
+// Only a block in the sword's row watches the sword, once a frame while it sweeps; the sword moves in
+// the frame's update step, before this looks.
+FrameRoutine BlockObj::BreakWhenSwordPasses() {
+  while (swordTarget) {
+    co_await WaitForNextFrame{};
+    if (swordTarget && Vec3::Distance(swordTarget.position(), gameObject().position()) <= kSwordBreakDistance) {
+      StartRoutine(AddEffectBroken());
+      swordTarget = SceneObject();
+    }
   }
 }
 

@@ -78,11 +78,11 @@ class BlockObj : public Component<BlockObj> {
   float WaitTimeImageFade() const;
   float WaitTimeNextLine() const;
 
-  void Update() override;
   void RemapReferences(ReferenceRemap& remap) override;
 
  private:
   Ref<BlockObj> Self() { return Ref<BlockObj>(this); }
+  FrameRoutine BreakWhenSwordPasses();
 
   bool destructionBegun_ = false;
 };

@@ -13,8 +13,11 @@ BoardSnapshot::BoardSnapshot(const std::vector<GridList>& grid, int width, int h
     for (int column = 0; column < static_cast<int>(cells.size()) && column < width; ++column) {
       const Ref<BlockObj> owner = cells[static_cast<std::size_t>(column)].Block();
       if (!owner) continue;
-      // Neighbouring cells mostly share their owner.
-      if (last == BoardRules::kNone || blocks_[static_cast<std::size_t>(last)] != owner) last = IndexOf(owner);
+      // Neighbouring cells mostly share their owner. Both handles are live here, so equal ids are the
+      // same block; comparing handles would also ask whether each is alive.
+      if (last == BoardRules::kNone || blocks_[static_cast<std::size_t>(last)].id() != owner.id()) {
+        last = IndexOf(owner);
+      }
       rules_.SetOwner(row, column, last);
     }
   }
@@ -26,7 +29,8 @@ BoardSnapshot::BoardSnapshot()
 
 int BoardSnapshot::IndexOf(const Ref<BlockObj>& block) {
   assert(block && "a live block");
-  const auto found = std::find(blocks_.begin(), blocks_.end(), block);
+  const auto found = std::find_if(blocks_.begin(), blocks_.end(),
+                                  [&](const Ref<BlockObj>& listed) { return listed.id() == block.id(); });
   if (found != blocks_.end()) return static_cast<int>(found - blocks_.begin());
   blocks_.push_back(block);
   return rules_.AddBlockAlone(Describe(*block));

@@ -46,6 +46,7 @@ void ClearEffects::RowCleared(int row, int combo) {
       object.SetPosition(middle);
       object.SetLocalScale({width, 1, 1});
       flash->color.a = std::min(1.0f, 0.55f + 0.15f * strength) * (0.5f + 0.5f * motion);
+      scene_detail::NoteVisualChange();
       object.SetActive(true);
       Tween::Fade(flash, 0, flashSeconds).SetEase(Ease::OutQuad);
       // It swells out of the row, more for a longer series.

@@ -49,6 +49,7 @@ void ComboTextEffect::ShowTextEffect(int combo) {
   assert(!textEffect.empty() && "combo banners are authored");
   const int banner = std::min(combo - 2, static_cast<int>(textEffect.size()) - 1);
   effectImage->sprite = textEffect[banner];
+  scene_detail::NoteVisualChange();
   if (SoundController::instance) SoundController::instance->ComboSound(combo > 9 ? 9 : combo - 2);
   Restart(comboxObj->gameObject());
   comboxObj->Stop();

@@ -16,7 +16,10 @@ int Cell(float coordinate) { return static_cast<int>(std::nearbyint(coordinate))
 
 void SetImage(SceneObject object, const std::vector<SpriteId>& images, int width) {
   if (width < 1 || width > static_cast<int>(images.size())) return;
-  if (Ref<SpriteRenderer> renderer = object.GetComponent<SpriteRenderer>()) renderer->sprite = images[width - 1];
+  if (Ref<SpriteRenderer> renderer = object.GetComponent<SpriteRenderer>()) {
+    renderer->sprite = images[width - 1];
+    scene_detail::NoteVisualChange();
+  }
 }
 
 // Pictures of a block stand at the middle of its cells.

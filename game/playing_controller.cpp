@@ -355,7 +355,10 @@ void PlayingController::ShowShadow() {
     shadow->SetBoxesPickable(false);
   }
   if (SceneObject image = shadowBlock.Find("BlockImage")) {
-    if (Ref<SpriteRenderer> renderer = image.GetComponent<SpriteRenderer>()) renderer->color.a = kShadowAlpha;
+    if (Ref<SpriteRenderer> renderer = image.GetComponent<SpriteRenderer>()) {
+      renderer->color.a = kShadowAlpha;
+      scene_detail::NoteVisualChange();
+    }
   }
 }
 

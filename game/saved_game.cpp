@@ -126,37 +126,67 @@ std::optional<SavedGame::Block> ReadBlock(const Json& value, const SavedGame& ga
 
 }  // namespace
 
+// Written at the quiet end of every turn: the text is put together directly, in the general writer's
+// compact form, key for key, instead of building a document tree first.
 std::string SavedGame::ToJson() const {
-  Json lineList = Json::array();
-  for (const std::vector<Block>& line : lines) {
-    Json blocks = Json::array();
-    for (const Block& b : line) {
-      blocks.push_back({{"x", b.x},
-                        {"row", b.row},
-                        {"width", b.width},
-                        {"color", b.color},
-                        {"chained", b.chained},
-                        {"special", b.special},
-                        {"line", b.line}});
-    }
-    lineList.push_back(std::move(blocks));
+  std::string text;
+  text.reserve(320 + 96 * lines.size() * 4);
+  auto number = [&text](auto value) { text += std::to_string(value); };
+  auto flag = [&text](bool value) { text += value ? "true" : "false"; };
+  text += "{\"version\":";
+  number(kVersion);
+  text += smallBoard ? ",\"board\":\"small\"" : ",\"board\":\"large\"";
+  text += ",\"width\":";
+  number(width);
+  text += ",\"height\":";
+  number(height);
+  text += ",\"score\":";
+  number(score);
+  text += ",\"best\":";
+  number(best);
+  text += ",\"combo\":";
+  number(combo);
+  text += ",\"comboMoves\":";
+  number(comboMoves);
+  text += ",\"boosters\":[";
+  for (std::size_t i = 0; i < boosters.size(); ++i) {
+    if (i > 0) text += ',';
+    number(boosters[i]);
   }
-  const Json document = {
-      {"version", kVersion},
-      {"board", smallBoard ? "small" : "large"},
-      {"width", width},
-      {"height", height},
-      {"score", score},
-      {"best", best},
-      {"combo", combo},
-      {"comboMoves", comboMoves},
-      {"boosters", boosters},
-      {"secondChances", secondChances},
-      {"lesson", lessonDone ? "done" : "pending"},
-      {"random", {{"seed", random.seed}, {"draws", random.draws}}},
-      {"lines", std::move(lineList)},
-  };
-  return document.dump();
+  text += "],\"secondChances\":";
+  number(secondChances);
+  text += lessonDone ? ",\"lesson\":\"done\"" : ",\"lesson\":\"pending\"";
+  text += ",\"random\":{\"seed\":";
+  number(random.seed);
+  text += ",\"draws\":";
+  number(random.draws);
+  text += "},\"lines\":[";
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    if (l > 0) text += ',';
+    text += '[';
+    for (std::size_t i = 0; i < lines[l].size(); ++i) {
+      const Block& b = lines[l][i];
+      if (i > 0) text += ',';
+      text += "{\"x\":";
+      number(b.x);
+      text += ",\"row\":";
+      number(b.row);
+      text += ",\"width\":";
+      number(b.width);
+      text += ",\"color\":";
+      number(b.color);
+      text += ",\"chained\":";
+      flag(b.chained);
+      text += ",\"special\":";
+      flag(b.special);
+      text += ",\"line\":";
+      number(b.line);
+      text += '}';
+    }
+    text += ']';
+  }
+  text += "]}";
+  return text;
 }
 
 std::optional<SavedGame> SavedGame::Parse(const std::string& text, std::string& problem) {

@@ -65,6 +65,7 @@ void CameraSize::Initialize() {
   }
   fittedSize_ = base * aspect + sizeCameraInBoard10x12;
   if (cameraObj) cameraObj->orthographicSize = fittedSize_;
+  scene_detail::NoteVisualChange();
   FitToRoom();
 }
 
@@ -90,6 +91,7 @@ void CameraSize::FitToRoom() {
                       screenX(frame.x + frame.width, fittedPosition_.x, unit) <= room.x + room.width + kSlack &&
                       screenY(frame.y, fittedPosition_.y, unit) >= room.y - kSlack &&
                       screenY(frame.y + frame.height, fittedPosition_.y, unit) <= room.y + room.height + kSlack;
+  scene_detail::NoteVisualChange();
   if (inside) {
     cameraObj->orthographicSize = fittedSize_;
     gameObject().SetPosition(fittedPosition_);

@@ -17,5 +17,6 @@ void FadeAlpha::Update() {
   timer_ += Time::deltaTime();
   color_.a = fadeCurve.Evaluate(timer_);
   image_->color = color_;
+  scene_detail::NoteVisualChange();
   if (timer_ >= 1) timer_ = 0;
 }

@@ -16,4 +16,5 @@ void MotionSwitch::ShowState() {
   for (const Ref<UIImage>& icon : icons) {
     if (icon) icon->sprite = full ? motionOn : motionOff;
   }
+  scene_detail::NoteVisualChange();
 }

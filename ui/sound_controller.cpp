@@ -94,4 +94,5 @@ void SoundController::ShowSwitch(const std::vector<Ref<UIImage>>& icons, bool on
   for (const Ref<UIImage>& icon : icons) {
     if (icon) icon->sprite = on ? onIcon : offIcon;
   }
+  scene_detail::NoteVisualChange();
 }

@@ -173,6 +173,7 @@ void UIAnimation::ApplyAt(float time) {
                "' is gone");
     return;
   }
+  scene_detail::NoteVisualChange();
   switch (type) {
     case Type::PositionX: rectT->anchoredPosition.x = value; break;
     case Type::PositionY: rectT->anchoredPosition.y = value; break;

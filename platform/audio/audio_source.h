@@ -24,6 +24,7 @@ class AudioSource : public Component<AudioSource> {
 
   void OnEnable() override;
   void OnDisable() override;
+  bool ReadByBackend() const override { return true; }
 
  private:
   bool playing_ = false;

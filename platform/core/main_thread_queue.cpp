@@ -5,13 +5,14 @@ void MainThreadQueue::Post(std::function<void()> work) {
   pending_.push_back(std::move(work));
 }
 
-void MainThreadQueue::Drain() {
+bool MainThreadQueue::Drain() {
   std::vector<std::function<void()>> batch;
   {
     std::lock_guard lock(mutex_);
     batch.swap(pending_);
   }
   for (auto& work : batch) work();
+  return !batch.empty();
 }
 
 void MainThreadQueue::Clear() {

@@ -9,7 +9,8 @@ class MainThreadQueue {
  public:
   void Post(std::function<void()> work);
   // Runs what was posted before the call; work posted while draining waits for the next drain.
-  void Drain();
+  // Whether anything ran.
+  bool Drain();
   void Clear();
 
  private:

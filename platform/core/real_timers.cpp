@@ -19,7 +19,7 @@ Task<void> RealTimers::Delay(double seconds, CancellationToken token) {
   return task;
 }
 
-void RealTimers::Fire(double now) {
+bool RealTimers::Fire(double now) {
   std::vector<Timer> due;
   auto firstLater = std::stable_partition(timers_.begin(), timers_.end(), [&](const Timer& t) {
     // The same tolerance as routine waits: summed frame times fall just short of round values.
@@ -33,4 +33,5 @@ void RealTimers::Fire(double now) {
     timer.token.Unregister(timer.registration);
     timer.source.TrySetResult();
   }
+  return !due.empty();
 }

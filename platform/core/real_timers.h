@@ -11,8 +11,8 @@ class RealTimers {
  public:
   // Completes after `seconds` of real time, or is cancelled through `token`.
   Task<void> Delay(double seconds, CancellationToken token = {});
-  // Step 7: completes the delays whose time has come, earliest first.
-  void Fire(double now);
+  // Step 7: completes the delays whose time has come, earliest first; whether any came.
+  bool Fire(double now);
   std::size_t PendingCount() const { return timers_.size(); }
 
  private:

@@ -1,6 +1,9 @@
 #include "platform/graphics/material.h"
 
+#include "platform/scene/scene_object.h"
+
 void Material::SetTexture(std::string_view slot, TextureId texture) {
+  scene_detail::NoteVisualChange();
   auto found = textures_.find(slot);
   if (found != textures_.end()) {
     found->second = std::move(texture);

@@ -14,14 +14,20 @@ void ParticleEffect::Play() {
   hasParticles_ = true;
   time_ = 0;
   ++playCount_;
+  scene_detail::NoteVisualChange();
 }
 
 void ParticleEffect::Stop() { playing_ = false; }
 
-void ParticleEffect::Clear() { hasParticles_ = false; }
+void ParticleEffect::Clear() {
+  hasParticles_ = false;
+  scene_detail::NoteVisualChange();
+}
 
+// A burst spreads and fades with its time: each frame of it is a new picture.
 void ParticleEffect::Update() {
   if (!playing_) return;
+  scene_detail::NoteVisualChange();
   time_ += Engine::Current().deltaTime;
   if (!loop && time_ >= duration - kClockTolerance) {
     playing_ = false;

@@ -21,5 +21,8 @@ void AspectRatioFitter::Update() {
   // The size beyond the anchors' span: whatever the anchors, the element ends up width x height.
   const float anchoredWidth = parent->width * (rect->anchorMax.x - rect->anchorMin.x);
   const float anchoredHeight = parent->height * (rect->anchorMax.y - rect->anchorMin.y);
-  rect->sizeDelta = {width - anchoredWidth, height - anchoredHeight};
+  const Vec2 size{width - anchoredWidth, height - anchoredHeight};
+  if (size == rect->sizeDelta) return;
+  rect->sizeDelta = size;
+  scene_detail::NoteVisualChange();
 }

@@ -10,12 +10,14 @@ Vec2 RectTransform::offsetMax() const {
 
 void RectTransform::SetOffsetMin(Vec2 offset) {
   Vec2 change = offset - offsetMin();
+  if (!(change == Vec2{})) scene_detail::NoteVisualChange();
   sizeDelta = sizeDelta - change;
   anchoredPosition = anchoredPosition + Vec2{change.x * (1 - pivot.x), change.y * (1 - pivot.y)};
 }
 
 void RectTransform::SetOffsetMax(Vec2 offset) {
   Vec2 change = offset - offsetMax();
+  if (!(change == Vec2{})) scene_detail::NoteVisualChange();
   sizeDelta = sizeDelta + change;
   anchoredPosition = anchoredPosition + Vec2{change.x * pivot.x, change.y * pivot.y};
 }

@@ -13,7 +13,11 @@ class RichTextLabel : public Component<RichTextLabel, Graphic> {
   std::string spriteAsset;
 
   const std::string& text() const { return text_; }
-  void SetText(std::string text) { text_ = std::move(text); }
+  void SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    scene_detail::NoteVisualChange();
+  }
 
  private:
   std::string text_;

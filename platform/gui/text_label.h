@@ -11,7 +11,11 @@ class TextLabel : public Component<TextLabel, Graphic> {
   float fontSize = 36;
 
   const std::string& text() const { return text_; }
-  void SetText(std::string text) { text_ = std::move(text); }
+  void SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    scene_detail::NoteVisualChange();
+  }
 
  private:
   std::string text_;

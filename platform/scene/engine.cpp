@@ -126,9 +126,12 @@ void Engine::AdvanceFrame(double unscaledDelta) {
   RunFixedSteps();
   scene_->RunStart();
   scene_->RunUpdate();
-  mainThread_.Drain();
+  const bool posted = mainThread_.Drain();
   routines_->ResumeDue(frameCount, time, clock_->Now());
-  realTimers_->Fire(clock_->Now());
+  const bool timed = realTimers_->Fire(clock_->Now());
+  // Work from other threads and timers' continuations may change anything; a running tween moves
+  // what it drives.
+  if (posted || timed || tweens_->ActiveCount() > 0) scene_->NoteVisualChange();
   tweens_->Advance(deltaTime);
   scene_->ProcessDestroyed();
   if (draw_) draw_();
@@ -145,8 +148,12 @@ void Engine::RunFixedSteps() {
   }
 }
 
-void Engine::SetApplicationFocus(bool hasFocus) { scene_->RunFocus(hasFocus); }
+void Engine::SetApplicationFocus(bool hasFocus) {
+  scene_->NoteVisualChange();
+  scene_->RunFocus(hasFocus);
+}
 void Engine::SetApplicationPause(bool paused) {
   applicationPaused_ = paused;
+  scene_->NoteVisualChange();
   scene_->RunPause(paused);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
-#include <unordered_map>
 
 #include "platform/core/log.h"
 #include "platform/scene/engine.h"
@@ -34,27 +33,34 @@ std::uint32_t AllocateSlot(std::vector<Slot>& slots, std::vector<std::uint32_t>&
   return index;
 }
 
+using SlotPairs = std::vector<std::pair<SlotId, SlotId>>;
+
+bool BySourceSerial(const std::pair<SlotId, SlotId>& a, const std::pair<SlotId, SlotId>& b) {
+  return a.first.serial < b.first.serial;
+}
+
+// The copy of `from`, when it is in the copied template: the pairs are sorted by their source's serial.
+const SlotId* CopyOf(const SlotPairs& pairs, SlotId from) {
+  auto at = std::lower_bound(pairs.begin(), pairs.end(), std::pair<SlotId, SlotId>{from, {}}, BySourceSerial);
+  return at != pairs.end() && at->first.serial == from.serial ? &at->second : nullptr;
+}
+
 // Maps handles into a copied template onto the copies.
 class TemplateRemap final : public ReferenceRemap {
  public:
-  TemplateRemap(const std::vector<std::pair<SlotId, SlotId>>& objects,
-                const std::vector<std::pair<SlotId, SlotId>>& components) {
-    for (auto& [from, to] : objects) objects_[from.serial] = to;
-    for (auto& [from, to] : components) components_[from.serial] = to;
-  }
+  TemplateRemap(const SlotPairs& objects, const SlotPairs& components) : objects_(objects), components_(components) {}
   void Remap(SceneObject& object) override {
-    auto found = objects_.find(object.id().serial);
-    if (found != objects_.end()) object = SceneObject(found->second);
+    if (const SlotId* copy = CopyOf(objects_, object.id())) object = SceneObject(*copy);
   }
   SlotId RemapComponent(SlotId id) override {
-    auto found = components_.find(id.serial);
-    return found != components_.end() ? found->second : id;
+    const SlotId* copy = CopyOf(components_, id);
+    return copy ? *copy : id;
   }
   using ReferenceRemap::Remap;
 
  private:
-  std::unordered_map<std::uint64_t, SlotId> objects_;
-  std::unordered_map<std::uint64_t, SlotId> components_;
+  const SlotPairs& objects_;
+  const SlotPairs& components_;
 };
 
 }  // namespace
@@ -91,6 +97,10 @@ bool IsObjectAlive(SlotId object) {
   return scene && scene->Find(object) != nullptr;
 }
 
+void NoteVisualChange() {
+  if (Scene* scene = CurrentSceneOrNull()) scene->NoteVisualChange();
+}
+
 }  // namespace scene_detail
 
 Scene::Scene() = default;
@@ -107,7 +117,7 @@ SceneObject Scene::CreateObject(std::string_view name, SceneObject parent) {
   const std::uint32_t index = AllocateSlot(objects_, freeObjects_);
   record->id = SlotId{index, NextSceneSerial()};
   record->name = std::string(name);
-  record->transformStamp = ++transformStamps_;
+  record->ownStamp = ++transformStamps_;
   SceneObject object(record->id);
   objects_[index] = std::move(record);
   ++liveObjects_;
@@ -119,31 +129,6 @@ SceneObject Scene::CreateObject(std::string_view name, SceneObject parent) {
     parentRecord.children.push_back(object);
   }
   return object;
-}
-
-SceneComponent* Scene::AddComponent(SlotId object, std::unique_ptr<SceneComponent> component) {
-  ObjectRecord& record = Get(object);
-  const std::uint32_t index = AllocateSlot(componentSlots_, freeComponents_);
-  SceneComponent* raw = component.get();
-  raw->id_ = SlotId{index, NextSceneSerial()};
-  raw->object_ = SceneObject(object);
-  componentSlots_[index] = {raw, raw->id_.serial};
-  componentOrder_.push_back(raw->id_);
-  raw->hooks_ = raw->FrameHooks();
-  raw->watched_ = raw->WatchedByLookups();
-  if (raw->watched_) ++structureVersion_;
-  record.components.push_back(std::move(component));
-  RefreshListing(*raw);
-  if (loading_ == 0 && IsActiveInHierarchy(object)) Activate(*raw);
-  return raw;
-}
-
-void Scene::RemoveComponent(SceneComponent* component) {
-  if (!component || component->removed_) return;
-  component->removed_ = true;
-  RefreshListing(*component);
-  StopRoutinesOf(*component);
-  pendingRemoval_.push_back(component);
 }
 
 namespace {
@@ -160,9 +145,39 @@ void EraseBySerial(std::vector<SlotId>& list, SlotId id) {
 
 }  // namespace
 
+SceneComponent* Scene::AddComponent(SlotId object, std::unique_ptr<SceneComponent> component) {
+  ObjectRecord& record = Get(object);
+  const std::uint32_t index = AllocateSlot(componentSlots_, freeComponents_);
+  SceneComponent* raw = component.get();
+  raw->id_ = SlotId{index, NextSceneSerial()};
+  raw->object_ = SceneObject(object);
+  componentSlots_[index] = {raw, raw->id_.serial};
+  componentOrder_.push_back(raw->id_);
+  raw->hooks_ = raw->FrameHooks();
+  raw->watched_ = raw->WatchedByLookups();
+  if (raw->ReadByBackend()) readByBackend_.push_back(raw->id_);
+  if (raw->watched_) ++structureVersion_;
+  record.components.push_back(std::move(component));
+  ++visualVersion_;
+  RefreshListing(*raw);
+  if (loading_ == 0 && IsActiveInHierarchy(object)) Activate(*raw);
+  return raw;
+}
+
+void Scene::RemoveComponent(SceneComponent* component) {
+  if (!component || component->removed_) return;
+  component->removed_ = true;
+  ++visualVersion_;
+  if (component->ReadByBackend()) EraseBySerial(readByBackend_, component->id_);
+  RefreshListing(*component);
+  StopRoutinesOf(*component);
+  pendingRemoval_.push_back(component);
+}
+
 void Scene::RefreshListing(SceneComponent& component) {
   const bool wanted = !component.removed_ && component.enabled_ && IsActiveInHierarchy(component.object_.id());
   if (wanted == component.listed_) return;
+  ++visualVersion_;
   if (component.watched_) ++structureVersion_;
   if (!wanted) {
     Unlist(component);
@@ -188,13 +203,6 @@ void Scene::RefreshActiveTree(ObjectRecord& record) {
   for (auto& component : record.components) RefreshListing(*component);
   for (const SceneObject& child : record.children) {
     if (ObjectRecord* c = Find(child.id())) RefreshActiveTree(*c);
-  }
-}
-
-void Scene::MarkTransformChanged(ObjectRecord& record) {
-  record.transformStamp = ++transformStamps_;
-  for (const SceneObject& child : record.children) {
-    if (ObjectRecord* c = Find(child.id())) MarkTransformChanged(*c);
   }
 }
 
@@ -243,6 +251,7 @@ void Scene::DeactivateTree(SlotId id) {
 void Scene::SetActive(SceneObject object, bool active) {
   ObjectRecord& record = Get(object.id());
   if (record.activeSelf == active) return;
+  ++visualVersion_;
   if (active) {
     record.activeSelf = true;
     RefreshActiveTree(record);
@@ -316,6 +325,7 @@ void Scene::ReleaseComponent(SceneComponent& component) {
   }
   if (component.awoken_) component.OnDestroy();
   Unlist(component);
+  if (component.ReadByBackend()) EraseBySerial(readByBackend_, component.id_);
   ++releasedSinceCompaction_;
   if (component.watched_) ++structureVersion_;
   ComponentSlot& slot = componentSlots_[component.id_.index];
@@ -367,6 +377,7 @@ void Scene::ProcessDestroyed() {
     destroyed.swap(pendingDestroy_);
     for (const SceneObject& object : destroyed) DestroyNow(object.id());
   }
+  if (removedAny) ++visualVersion_;
   // Walks over the order skip components that are gone, so it is compacted only once they are many.
   if (removedAny && releasedSinceCompaction_ * 2 > componentOrder_.size()) {
     releasedSinceCompaction_ = 0;
@@ -421,6 +432,7 @@ void Scene::RunStart() {
     ObjectRecord* record = Find(component->object_.id());
     if (record && !record->destroying && component->isActiveAndEnabled()) {
       component->started_ = true;
+      ++visualVersion_;
       component->Start();
     } else {
       pendingStart_.push_back(id);
@@ -485,8 +497,12 @@ void Scene::RunPause(bool paused) {
 
 SceneObject Scene::Instantiate(SceneObject original, SceneObject parent) {
   assert(original && "copy of a destroyed object");
-  std::vector<std::pair<SlotId, SlotId>> objects;
-  std::vector<std::pair<SlotId, SlotId>> components;
+  // The pair lists are kept between copies, so a copy allocates only what it creates; taken out while
+  // in use, since a hook run further down may copy a template of its own.
+  SlotPairs objects = std::move(copiedObjects_);
+  SlotPairs components = std::move(copiedComponents_);
+  objects.clear();
+  components.clear();
   SceneObject copy;
   CopyTree(original.id(), parent, copy, objects, components);
   if (!parent) {
@@ -495,18 +511,26 @@ SceneObject Scene::Instantiate(SceneObject original, SceneObject parent) {
     record.localEuler = original.eulerAngles();
     MarkTransformChanged(record);
   }
+  std::sort(objects.begin(), objects.end(), BySourceSerial);
+  std::sort(components.begin(), components.end(), BySourceSerial);
   TemplateRemap remap(objects, components);
   for (auto& [from, to] : components) LookupComponent(to)->RemapReferences(remap);
+  copiedObjects_ = std::move(objects);
+  copiedComponents_ = std::move(components);
   if (IsActiveInHierarchy(copy.id())) ActivateTree(copy.id());
   return copy;
 }
 
-void Scene::CopyTree(SlotId source, SceneObject parent, SceneObject& rootCopy,
-                     std::vector<std::pair<SlotId, SlotId>>& objects,
-                     std::vector<std::pair<SlotId, SlotId>>& components) {
-  SceneObject copy = CreateObject(Get(source).name, parent);
-  if (!rootCopy) rootCopy = copy;
+void Scene::CopyTree(SlotId source, SceneObject parent, SceneObject& rootCopy, SlotPairs& objects,
+                     SlotPairs& components) {
+  // Records live on the heap of their own: this stays valid while objects are created. Only the copy
+  // gains components and children below; the counts are taken first, so that a template copied under
+  // itself is copied as it was, not again and again.
   ObjectRecord& from = Get(source);
+  const std::size_t componentCount = from.components.size();
+  const std::size_t childCount = from.children.size();
+  SceneObject copy = CreateObject(from.name, parent);
+  if (!rootCopy) rootCopy = copy;
   ObjectRecord& to = Get(copy.id());
   to.tag = from.tag;
   to.layer = from.layer;
@@ -514,20 +538,19 @@ void Scene::CopyTree(SlotId source, SceneObject parent, SceneObject& rootCopy,
   to.localPosition = from.localPosition;
   to.localScale = from.localScale;
   to.localEuler = from.localEuler;
-  to.transformStamp = ++transformStamps_;
+  to.ownStamp = ++transformStamps_;
   const ObjectRecord* toParent = Find(to.parent.id());
   to.activeInHierarchy = to.activeSelf && (!toParent || toParent->activeInHierarchy);
   objects.emplace_back(source, copy.id());
-  std::vector<SceneComponent*> originals;
-  for (auto& component : from.components) {
-    if (!component->removed_) originals.push_back(component.get());
-  }
+  to.components.reserve(componentCount);
   ++loading_;
-  for (SceneComponent* original : originals) {
+  for (std::size_t i = 0; i < componentCount; ++i) {
+    SceneComponent* original = from.components[i].get();
+    if (original->removed_) continue;
     SceneComponent* clone = AddComponent(copy.id(), original->CloneComponent());
     components.emplace_back(original->id_, clone->id_);
   }
   --loading_;
-  std::vector<SceneObject> children = Get(source).children;
-  for (const SceneObject& child : children) CopyTree(child.id(), copy, rootCopy, objects, components);
+  to.children.reserve(childCount);
+  for (std::size_t i = 0; i < childCount; ++i) CopyTree(from.children[i].id(), copy, rootCopy, objects, components);
 }

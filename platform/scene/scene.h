@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <functional>
 #include <memory>
@@ -30,9 +31,10 @@ class Scene {
     Vec3 localPosition;
     Vec3 localScale{1, 1, 1};
     Vec3 localEuler;
-    // Bumped whenever this object's world transform may have changed (its own or an ancestor's
-    // local transform, its parent); world values cached at a stamp stay valid while it holds.
-    std::uint64_t transformStamp = 0;
+    // Bumped when this object's own local transform or its parent changes. The world transform's stamp
+    // is the largest own stamp up the parent chain: any change on the way up raises it, so a move
+    // costs the same however many descendants the object has.
+    std::uint64_t ownStamp = 0;
     std::uint64_t positionStamp = 0;
     std::uint64_t eulerStamp = 0;
     Vec3 worldPosition;
@@ -78,13 +80,30 @@ class Scene {
   void SetParent(SceneObject object, SceneObject parent, bool worldPositionStays);
   void MarkDestroy(SceneObject object);
   // After a change of an object's local transform: its world transform and its descendants' are stale.
-  void MarkTransformChanged(ObjectRecord& record);
+  void MarkTransformChanged(ObjectRecord& record) {
+    record.ownStamp = ++transformStamps_;
+    ++visualVersion_;
+  }
+  // Changes whenever the object's world transform may have changed; world values cached at a stamp
+  // stay valid while it holds.
+  std::uint64_t WorldStamp(const ObjectRecord& record) {
+    std::uint64_t stamp = record.ownStamp;
+    for (const ObjectRecord* up = Find(record.parent.id()); up; up = Find(up->parent.id())) {
+      stamp = std::max(stamp, up->ownStamp);
+    }
+    return stamp;
+  }
   // After a component's enabled flag changed: the hook lists follow.
   void RefreshListing(SceneComponent& component);
   // Grows whenever a watched component (SceneComponent::WatchedByLookups) comes, goes or changes
   // activity, or a tag changes; lookups that scan the scene (the main camera) cache their answer under it.
   std::uint64_t structureVersion() const { return structureVersion_; }
   void NoteStructureChange() { ++structureVersion_; }
+  // Grows with every change that may alter what the screen shows: transforms, activity, components and
+  // objects coming and going, hooks starting, drawn fields and running effects (NoteVisualChange). A
+  // frame whose version equals the one last drawn shows the same picture and needs no new draw list.
+  std::uint64_t visualVersion() const { return visualVersion_; }
+  void NoteVisualChange() { ++visualVersion_; }
 
   // Building a scene: Awake and OnEnable of the components added in between wait until EndLoad,
   // so authored field values are in place first.
@@ -107,6 +126,14 @@ class Scene {
   std::size_t ObjectCount() const { return liveObjects_; }
   // Components in creation order; the callback must not add or remove components.
   void ForEachComponent(const std::function<void(SceneComponent&)>& visit);
+  // The components read by the backend (SceneComponent::ReadByBackend) that are not removed, in creation
+  // order; the callback must not add or remove components.
+  template <class Visit>
+  void ForEachReadByBackend(Visit visit) {
+    for (const SlotId id : readByBackend_) {
+      if (SceneComponent* component = LookupComponent(id)) visit(*component);
+    }
+  }
 
   template <class T>
   Ref<T> FindObjectOfType(bool includeInactive = false) {
@@ -139,12 +166,15 @@ class Scene {
   void ReleaseComponent(SceneComponent& component);
   void CopyTree(SlotId source, SceneObject parent, SceneObject& rootCopy,
                 std::vector<std::pair<SlotId, SlotId>>& objects, std::vector<std::pair<SlotId, SlotId>>& components);
+  std::vector<std::pair<SlotId, SlotId>> copiedObjects_;
+  std::vector<std::pair<SlotId, SlotId>> copiedComponents_;
 
   std::vector<std::unique_ptr<ObjectRecord>> objects_;
   std::vector<std::uint32_t> freeObjects_;
   std::vector<ComponentSlot> componentSlots_;
   std::vector<std::uint32_t> freeComponents_;
   std::vector<SlotId> componentOrder_;
+  std::vector<SlotId> readByBackend_;
   std::size_t releasedSinceCompaction_ = 0;
   std::vector<SlotId> updateList_;
   std::vector<SlotId> fixedUpdateList_;
@@ -157,5 +187,6 @@ class Scene {
   std::size_t liveObjects_ = 0;
   std::uint64_t transformStamps_ = 0;
   std::uint64_t structureVersion_ = 0;
+  std::uint64_t visualVersion_ = 0;
   int loading_ = 0;
 };

@@ -89,6 +89,9 @@ class SceneComponent {
   // Components that lookups cache (the cameras) say so: the scene's structure version then moves when
   // one comes, goes or changes activity.
   virtual bool WatchedByLookups() const { return false; }
+  // Components a backend reads every frame (the audio sources) say so: the scene keeps them in a list of
+  // their own, so the backend need not walk every component to find them.
+  virtual bool ReadByBackend() const { return false; }
 
  private:
   friend class Scene;

@@ -82,9 +82,10 @@ Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
 Vec3 SceneObject::position() const {
   Scene& scene = Scene::Current();
   Scene::ObjectRecord& record = scene.Get(id_);
-  if (record.positionStamp != record.transformStamp) {
+  const std::uint64_t stamp = scene.WorldStamp(record);
+  if (record.positionStamp != stamp) {
     record.worldPosition = TransformUp(scene, scene.Find(record.parent.id()), record.localPosition);
-    record.positionStamp = record.transformStamp;
+    record.positionStamp = stamp;
   }
   return record.worldPosition;
 }
@@ -119,15 +120,19 @@ void SceneObject::SetLocalEulerAngles(Vec3 degrees) const {
 Vec3 SceneObject::eulerAngles() const {
   Scene& scene = Scene::Current();
   Scene::ObjectRecord& record = scene.Get(id_);
-  if (record.eulerStamp != record.transformStamp) {
+  const std::uint64_t stamp = scene.WorldStamp(record);
+  if (record.eulerStamp != stamp) {
     const Scene::ObjectRecord* parent = scene.Find(record.parent.id());
     record.worldEuler = parent ? SceneObject(parent->id).eulerAngles() + record.localEuler : record.localEuler;
-    record.eulerStamp = record.transformStamp;
+    record.eulerStamp = stamp;
   }
   return record.worldEuler;
 }
 
-std::uint64_t SceneObject::transformStamp() const { return RecordOf(id_).transformStamp; }
+std::uint64_t SceneObject::transformStamp() const {
+  Scene& scene = Scene::Current();
+  return scene.WorldStamp(scene.Get(id_));
+}
 
 SceneObject SceneObject::parent() const {
   SceneObject parent = RecordOf(id_).parent;
@@ -183,6 +188,8 @@ void SceneObject::SetAsLastSibling() const {
     if (siblings[i].id() == id_) {
       siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(i));
       siblings.push_back(*this);
+      // Interface elements draw in sibling order.
+      scene_detail::NoteVisualChange();
       return;
     }
   }

@@ -21,6 +21,9 @@ SceneComponent* AddComponentTo(SlotId object, std::unique_ptr<SceneComponent> co
 std::span<const std::unique_ptr<SceneComponent>> ComponentsOf(SlotId object);
 bool IsRemoved(const SceneComponent* component);
 bool IsObjectAlive(SlotId object);
+// Something the screen shows changed outside the scene's own bookkeeping (a drawn field, a running
+// effect): the next frame is drawn again. Does nothing without a running engine.
+void NoteVisualChange();
 }  // namespace scene_detail
 
 // Weak handle to an object of the running scene, with its transform. It compares equal to none
@@ -137,8 +140,12 @@ class SceneObject {
   template <class T>
   static void CollectInChildren(const SceneObject& object, bool includeInactive, std::vector<Ref<T>>& out) {
     if (!includeInactive && !object.activeInHierarchy()) return;
-    for (auto& ref : object.GetComponents<T>()) out.push_back(ref);
-    for (const SceneObject& child : object.children()) CollectInChildren<T>(child, includeInactive, out);
+    for (const auto& c : scene_detail::ComponentsOf(object.id_)) {
+      if (scene_detail::IsRemoved(c.get())) continue;
+      if (auto* found = dynamic_cast<T*>(c.get())) out.push_back(Ref<T>(found));
+    }
+    const int count = object.childCount();
+    for (int i = 0; i < count; ++i) CollectInChildren<T>(object.GetChild(i), includeInactive, out);
   }
 
   SlotId id_;

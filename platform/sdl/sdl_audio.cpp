@@ -131,7 +131,7 @@ void SdlAudio::Update(Scene& scene) {
     }
   }
   std::map<const AudioSource*, Playing> seen;
-  scene.ForEachComponent([&](SceneComponent& component) {
+  scene.ForEachReadByBackend([&](SceneComponent& component) {
     if (auto* source = dynamic_cast<AudioSource*>(&component)) {
       FollowSource(*source);
       seen.emplace(source, sources_[source]);

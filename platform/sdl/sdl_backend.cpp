@@ -274,9 +274,16 @@ double SdlBackend::NextFrameSeconds() {
   return elapsed;
 }
 
+// The scene's list is built only when the scene may show something new; the overlay's few items are
+// asked for every frame, since an ad page's countdown moves on without the scene.
 void SdlBackend::Draw(Engine& engine) {
+  std::vector<DrawItem> overlay;
+  if (overlay_) overlay_->AddItems(overlay, engine.device());
+  if (!redraw_ && overlay == shownOverlay_ && !gate_.MayHaveChanged(engine.scene(), engine.device())) return;
   std::vector<DrawItem> items = BuildDrawList(engine.scene(), engine.device());
-  if (overlay_) overlay_->AddItems(items, engine.device());
+  gate_.Drawn(engine.scene(), engine.device());
+  items.insert(items.end(), overlay.begin(), overlay.end());
+  shownOverlay_ = std::move(overlay);
   if (!redraw_ && items == shown_) return;
   painter_->Paint(items, frame_);
   shown_ = std::move(items);

@@ -11,6 +11,7 @@
 #include "platform/device/portrait_frame.h"
 #include "platform/device/safe_insets.h"
 #include "platform/graphics/draw_list.h"
+#include "platform/graphics/redraw_gate.h"
 #include "platform/scene/frame_backend.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_window_lifecycle.h"
@@ -107,6 +108,8 @@ class SdlBackend final : public FrameBackend {
   SdlWindowLifecycle lifecycle_;
   std::string rendererName_;
   std::vector<DrawItem> shown_;
+  std::vector<DrawItem> shownOverlay_;
+  RedrawGate gate_;
   std::vector<SDL_FingerID> fingers_;
   PixelFrame frame_;
   bool redraw_ = true;

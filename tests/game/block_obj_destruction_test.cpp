@@ -157,6 +157,12 @@ TEST_F(DestructionTest, RowBoosterBlockBreaksWhenTheSwordComesWithinTwoUnits) {
   EXPECT_FALSE(object);
 }
 
+// A full board costs no more per frame than an empty one while nothing happens to its blocks.
+TEST_F(DestructionTest, ABlockHasNoPerFrameHook) {
+  Ref<BlockObj> block = board.AddLine(2, {{1, 3}})[0];
+  EXPECT_EQ(block->FrameHooks(), 0u);
+}
+
 TEST_F(DestructionTest, DestroyingABlockAlreadyOnItsWayOutIsHarmless) {
   std::vector<Ref<BlockObj>> line = board.AddLine(0, {{2, 0}, {2, 3}});
   SceneObject object = line[0]->gameObject();

@@ -46,6 +46,76 @@ TEST(SavedGame, ADocumentReadsBackAsTheGameItWasWrittenFrom) {
   EXPECT_EQ(document["random"]["draws"], 1234);
 }
 
+// What the general JSON writer makes of the game, key for key: the stored text must stay exactly this, as
+// saves written before are read by the same rules.
+std::string GeneralWriterText(const SavedGame& game) {
+  Json lineList = Json::array();
+  for (const std::vector<SavedGame::Block>& line : game.lines) {
+    Json blocks = Json::array();
+    for (const SavedGame::Block& b : line) {
+      blocks.push_back({{"x", b.x},
+                        {"row", b.row},
+                        {"width", b.width},
+                        {"color", b.color},
+                        {"chained", b.chained},
+                        {"special", b.special},
+                        {"line", b.line}});
+    }
+    lineList.push_back(std::move(blocks));
+  }
+  const Json document = {
+      {"version", SavedGame::kVersion},
+      {"board", game.smallBoard ? "small" : "large"},
+      {"width", game.width},
+      {"height", game.height},
+      {"score", game.score},
+      {"best", game.best},
+      {"combo", game.combo},
+      {"comboMoves", game.comboMoves},
+      {"boosters", game.boosters},
+      {"secondChances", game.secondChances},
+      {"lesson", game.lessonDone ? "done" : "pending"},
+      {"random", {{"seed", game.random.seed}, {"draws", game.random.draws}}},
+      {"lines", std::move(lineList)},
+  };
+  return document.dump();
+}
+
+TEST(SavedGame, TheTextIsTheGeneralWritersByteForByte) {
+  struct Case {
+    const char* what;
+    std::function<void(SavedGame&)> change;
+  };
+  const Case cases[] = {
+      {"the quiet game", [](SavedGame&) {}},
+      {"a large board, the lesson pending",
+       [](SavedGame& g) {
+         g.smallBoard = false;
+         g.width = 10;
+         g.height = 12;
+         g.lessonDone = false;
+       }},
+      {"no lines and no boosters",
+       [](SavedGame& g) {
+         g.lines.clear();
+         g.boosters.clear();
+       }},
+      {"an empty line between others", [](SavedGame& g) { g.lines.insert(g.lines.begin() + 1, {}); }},
+      {"extreme numbers",
+       [](SavedGame& g) {
+         g.score = 2147483647;
+         g.best = -2147483647 - 1;
+         g.random = {4294967295u, 18446744073709551615ull};
+         g.lines[1][0].x = -3;
+       }},
+  };
+  for (const Case& c : cases) {
+    SavedGame game = QuietGame();
+    c.change(game);
+    EXPECT_EQ(game.ToJson(), GeneralWriterText(game)) << c.what;
+  }
+}
+
 // Each case spoils the quiet game's document in one way; every one is refused, naming what is wrong.
 TEST(SavedGame, ADocumentTheGameCouldNotHaveWrittenIsRefused) {
   struct Case {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -207,6 +209,109 @@ TEST_F(SceneTest, WorldTransformAndActivityFollowEveryAncestorChange) {
   SceneObject copy = SceneObject::Instantiate(other);
   EXPECT_FALSE(copy.Find("middle/leaf").activeInHierarchy()) << "copies take the activity of their parts";
   EXPECT_TRUE(copy.activeInHierarchy());
+}
+
+// Physics and cached world values trust the stamp: every change above an object must move it, and a
+// change beside it must not.
+TEST_F(SceneTest, TransformStampMovesWithEveryChangeOnTheWayUpAndOnlyThen) {
+  SceneObject top = SceneObject::Create("top");
+  SceneObject middle = SceneObject::Create("middle", top);
+  SceneObject leaf = SceneObject::Create("leaf", middle);
+  SceneObject sibling = SceneObject::Create("sibling", top);
+  SceneObject elsewhere = SceneObject::Create("elsewhere");
+  struct Change {
+    const char* what;
+    bool movesSibling;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"own position", false,
+       [&] {
+         leaf.SetLocalPosition({1, 0, 0});
+       }},
+      {"parent's scale", false,
+       [&] {
+         middle.SetLocalScale({2, 2, 1});
+       }},
+      {"grandparent's rotation", true,
+       [&] {
+         top.SetLocalEulerAngles({0, 0, 30});
+       }},
+      {"grandparent's world position", true,
+       [&] {
+         top.SetPosition({4, 0, 0});
+       }},
+      {"a new parent", false, [&] { middle.SetParent(elsewhere, false); }},
+      {"the new grandparent's move", false,
+       [&] {
+         elsewhere.SetLocalPosition({0, 7, 0});
+       }},
+      {"back to the old parent, world position kept", false, [&] { middle.SetParent(top, true); }},
+  };
+  for (const Change& change : changes) {
+    const std::uint64_t before = leaf.transformStamp();
+    const std::uint64_t siblingBefore = sibling.transformStamp();
+    leaf.position();
+    change.apply();
+    EXPECT_NE(leaf.transformStamp(), before) << change.what;
+    const Vec3 fresh = middle.TransformPoint(leaf.localPosition());
+    EXPECT_NEAR(leaf.position().x, fresh.x, 1e-4) << change.what << ": a stale cached position";
+    EXPECT_NEAR(leaf.position().y, fresh.y, 1e-4) << change.what << ": a stale cached position";
+    EXPECT_EQ(sibling.transformStamp() != siblingBefore, change.movesSibling) << change.what;
+  }
+  const std::uint64_t settled = leaf.transformStamp();
+  sibling.SetLocalPosition({9, 9, 0});
+  elsewhere.SetLocalPosition({0, 1, 0});
+  EXPECT_EQ(leaf.transformStamp(), settled) << "a change beside the object leaves its stamp";
+}
+
+// The backend follows audio sources through the scene's own list: in creation order, copies included,
+// without the removed and the destroyed.
+TEST_F(SceneTest, ComponentsReadByTheBackendAreListedWhileTheyLive) {
+  class Followed : public Component<Followed> {
+   public:
+    std::string label;
+    bool ReadByBackend() const override { return true; }
+  };
+  auto listed = [&] {
+    std::vector<std::string> labels;
+    headless.engine().scene().ForEachReadByBackend(
+        [&](SceneComponent& c) { labels.push_back(static_cast<Followed&>(c).label); });
+    return labels;
+  };
+  SceneObject first = SceneObject::Create("first");
+  first.AddComponent<Followed>()->label = "a";
+  first.AddComponent<Recorder>();
+  SceneObject hidden = SceneObject::Create("hidden");
+  hidden.SetActive(false);
+  Ref<Followed> removed = hidden.AddComponent<Followed>();
+  removed->label = "b";
+  SceneObject parent = SceneObject::Create("parent");
+  SceneObject::Create("child", parent).AddComponent<Followed>()->label = "c";
+  EXPECT_EQ(listed(), (std::vector<std::string>{"a", "b", "c"})) << "inactive ones too: they must be stopped";
+
+  SceneObject copy = SceneObject::Instantiate(parent);
+  SceneObject::RemoveComponent(removed.get());
+  EXPECT_EQ(listed(), (std::vector<std::string>{"a", "c", "c"})) << "a removed one at once";
+  first.Destroy();
+  headless.Step();
+  EXPECT_EQ(listed(), (std::vector<std::string>{"c", "c"}));
+  parent.Destroy();
+  copy.Destroy();
+  headless.Step();
+  EXPECT_TRUE(listed().empty());
+}
+
+TEST_F(SceneTest, ATemplateCopiedUnderItselfIsCopiedAsItWas) {
+  SceneObject original = SceneObject::Create("original");
+  SceneObject part = SceneObject::Create("part", original);
+  Ref<Linked> linked = original.AddComponent<Linked>();
+  linked->part = part;
+  SceneObject copy = SceneObject::Instantiate(original, original);
+  ASSERT_EQ(copy.parent(), original);
+  EXPECT_EQ(copy.childCount(), 1) << "the copy holds the part, not a copy of itself";
+  EXPECT_EQ(copy.GetComponent<Linked>()->part, copy.Find("part"));
+  EXPECT_EQ(original.childCount(), 2);
 }
 
 TEST_F(SceneTest, AHandleToAComponentWhoseSlotWasReusedReadsAsNone) {
