@@ -14,4 +14,5 @@ void DeviceSwitchButton::ShowState() {
   for (const Ref<UIImage>& icon : icons) {
     if (icon) icon->sprite = on ? iconOn : iconOff;
   }
+  scene_detail::NoteVisualChange();
 }

@@ -120,6 +120,29 @@ INSTANTIATE_TEST_SUITE_P(Scripts, RedrawMarks, ::testing::ValuesIn(Runs()),
                                   std::to_string(entry.param.seed);
                          });
 
+// The switches' icons are drawn fields their controllers write directly.
+TEST(RedrawMarksOfSwitches, EverySwitchOnTheMenuAndInThePausePopupIsMarked) {
+  std::string script = "pref Tutorial int 1\n";
+  for (const char* place : {"", "click start\nsettle\nclick pause\nwait 0.5\n"}) {
+    script += place;
+    for (const char* name : {"sound", "music", "motion", "vibration", "awake"}) {
+      script += std::string("click ") + name + "\nwait 0.2\n";
+    }
+  }
+  SimOptions options;
+  options.assetRoot = TestAssetRoot();
+  std::ostringstream out;
+  std::istringstream in(script);
+  DrawOracle oracle;
+  {
+    SimRunner runner(options, out, &oracle);
+    EXPECT_EQ(runner.Run(in), 0) << out.str();
+  }
+  std::string misses;
+  for (const std::string& miss : oracle.misses()) misses += miss + "\n";
+  EXPECT_TRUE(oracle.misses().empty()) << misses;
+}
+
 // The point of the gate: a screen where nothing happens costs no draw list.
 TEST(RedrawMarksOnQuietScreens, TheIdleMenuAndAWaitingGameAreQuiet) {
   struct Case {
