@@ -10,7 +10,7 @@ add_link_options(-mtail-call -fexceptions)
 # Only the tail calls that must be (a coroutine handing over to another) are made: this clang makes an
 # ordinary call in tail position that passes a struct by value a return_call after it has freed the stack
 # that holds the struct's copy, so the callee reads whatever its own calls wrote there (LLVM issue 66216;
-# mended upstream by pull request 125142). Reduced, at -O2, -Os or -O3 with -mtail-call:
+# upstream pull request 125142 stops such tail calls). Reduced, at -O2, -Os or -O3 with -mtail-call:
 #   struct Id { unsigned index; unsigned long long serial; };
 #   unsigned long long Serial(Id id) { Clobber(); return id.serial; }  // Clobber: any call using the stack
 #   unsigned long long Forward(Id id) { return Serial(id); }           // Forward({1, 42}) is not 42
@@ -18,6 +18,7 @@ add_link_options(-mtail-call -fexceptions)
 # had just been given (scene_detail::AddComponentTo forwards its SlotId so). tests/web/tail_call_probe.cpp
 # is the reduced case, run by the CTest web_tail_call_probe.
 add_compile_options(-fno-optimize-sibling-calls)
+# -Os makes the page 0.07 MB smaller on the wire but its first frame and its play slower.
 set(SHIFTSTACK_WEB_OPTIMIZE "-O2" CACHE STRING "The browser build's optimisation, of the C++ and of the link")
 set(CMAKE_CXX_FLAGS_RELEASE "${SHIFTSTACK_WEB_OPTIMIZE} -DNDEBUG")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "${SHIFTSTACK_WEB_OPTIMIZE}")
