@@ -7,12 +7,21 @@
 add_compile_options(-fcoroutines-ts -mtail-call -fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-mtail-call -fexceptions)
 
-# At -O2 and above the game fails in the browser build (the node runner's first routine is refused and it
-# aborts, where -O1 plays every example byte for byte as the desktop does), while the native suite built by
-# the same clang at -O2 under UndefinedBehaviorSanitizer passes whole; wasm-opt still runs at -O2.
-set(SHIFTSTACK_WEB_CXX_OPTIMIZE "-O1" CACHE STRING "The browser build's optimisation of the C++")
-set(CMAKE_CXX_FLAGS_RELEASE "${SHIFTSTACK_WEB_CXX_OPTIMIZE} -DNDEBUG")
-set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-O2")
+# Only the tail calls that must be (a coroutine handing over to another) are made: this clang makes an
+# ordinary call in tail position that passes a struct by value a return_call after it has freed the stack
+# that holds the struct's copy, so the callee reads whatever its own calls wrote there (LLVM issue 66216;
+# upstream pull request 125142 stops such tail calls). Reduced, at -O2, -Os or -O3 with -mtail-call:
+#   struct Id { unsigned index; unsigned long long serial; };
+#   unsigned long long Serial(Id id) { Clobber(); return id.serial; }  // Clobber: any call using the stack
+#   unsigned long long Forward(Id id) { return Serial(id); }           // Forward({1, 42}) is not 42
+# -O1 marks no tail calls, which is why it alone played: at -O2 the first scene lost the components it
+# had just been given (scene_detail::AddComponentTo forwards its SlotId so). tests/web/tail_call_probe.cpp
+# is the reduced case, run by the CTest web_tail_call_probe.
+add_compile_options(-fno-optimize-sibling-calls)
+# -Os makes the page 0.07 MB smaller on the wire but its first frame and its play slower.
+set(SHIFTSTACK_WEB_OPTIMIZE "-O2" CACHE STRING "The browser build's optimisation, of the C++ and of the link")
+set(CMAKE_CXX_FLAGS_RELEASE "${SHIFTSTACK_WEB_OPTIMIZE} -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "${SHIFTSTACK_WEB_OPTIMIZE}")
 
 find_package(nlohmann_json 3 REQUIRED)
 find_package(box2d REQUIRED)
@@ -80,6 +89,10 @@ function(shiftstack_web_targets)
   target_link_options(browser_platform_probe PRIVATE -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_malloc,_free)
   add_custom_command(TARGET browser_platform_probe POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/tests/web/probe.html ${probe_output}/index.html)
+  # The compiler's fault that the flags above work around, reduced: run under node by tests/web/tail_call_probe.sh.
+  add_executable(tail_call_probe ${CMAKE_SOURCE_DIR}/tests/web/tail_call_probe.cpp)
+  set_target_properties(tail_call_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${probe_output} SUFFIX .js)
+  target_link_options(tail_call_probe PRIVATE -sENVIRONMENT=node)
 
   if(SHIFTSTACK_WEB_SDL_FOUND)
     shiftstack_web_site()

@@ -77,7 +77,8 @@ prefix_path() { local IFS=';'; echo "${prefixes[*]}"; }
 
 # build_package SOURCE KIND [OPTION...]: fetches, unpacks and builds one source package (KIND cmake or
 # configure) into its own prefix in the cache, unless a build of the same versions is already there.
-# Each prefix is keyed by the package's version and those of the prefixes it was built against.
+# Each prefix is keyed by the package's version, those of the prefixes it was built against and the
+# options.
 build_package() {
   local package="$1" kind="$2"
   shift 2
@@ -89,6 +90,8 @@ build_package() {
   fi
   local key="${package}_${version}"
   for prefix in "${prefixes[@]}"; do key+="+$(basename "$prefix")"; done
+  # The options too: a build with other options is another build.
+  key+=" $*"
   local prefix="$cache/deps/$(echo "$key" | md5sum | cut -c1-12)-${package}_${version}"
   prefixes+=("$prefix")
   if [[ -f "$prefix/.built" ]]; then
@@ -120,7 +123,10 @@ build_package() {
   rm -rf "$work"
 }
 
-build_package libsdl2 cmake -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
+# SDL's own character conversion, not the C library's iconv: the game converts nothing but UTF-8, and
+# the C library's brings tables of every legacy character set, a seventh of the page's module gzipped.
+build_package libsdl2 cmake -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
+  -DHAVE_BUILTIN_ICONV=0 -DHAVE_LIBICONV=0
 sdl_prefixes=("${prefixes[@]}")
 build_package libsdl2-image cmake -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
   -DSDL2IMAGE_SVG=ON -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF \
@@ -129,8 +135,12 @@ build_package libsdl2-image cmake -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=O
   -DSDL2IMAGE_XV=OFF -DSDL2IMAGE_AVIF=OFF
 image_prefix="${prefixes[-1]}"
 prefixes=("${sdl_prefixes[@]}")
+# FreeType with the font modules the game needs only (cmake/web/freetype_modules.h), named by a copy
+# whose name carries its content, so that a change of the list is a build of its own.
+freetype_modules="$cache/freetype_modules-$(md5sum <cmake/web/freetype_modules.h | cut -c1-12).h"
+[[ -f "$freetype_modules" ]] || cp cmake/web/freetype_modules.h "$freetype_modules"
 build_package freetype cmake -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON "-DCMAKE_C_FLAGS=-DFT_CONFIG_MODULES_H=\\\"$freetype_modules\\\""
 build_package libsdl2-ttf cmake -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
 ttf_prefixes=("${prefixes[@]:1}")
 prefixes=("${sdl_prefixes[@]}")
@@ -163,8 +173,14 @@ if [[ $libraries_only -eq 1 ]]; then
 fi
 
 prefixes=("${sdl_family[@]}" "$box2d_prefix" "$md_prefix" "$json_prefix")
+# CMake keeps the libraries it found; a library built anew (another version, other options) is in another
+# prefix, so the build configures from scratch when the prefixes change.
+if [[ "$(cat build-web/cmake/prefixes 2>/dev/null)" != "$(prefix_path)" ]]; then
+  rm -f build-web/cmake/CMakeCache.txt
+fi
 emcmake cmake -S . -B build-web/cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$(prefix_path)" \
   -DSHIFTSTACK_WEB_OUTPUT="$root/build-web" >/dev/null
+prefix_path >build-web/cmake/prefixes
 cmake --build build-web/cmake -j"$jobs"
 
 # playwright-core drives Debian's chromium in the tests (label web); it never downloads a browser. The
