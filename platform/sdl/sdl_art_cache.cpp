@@ -198,6 +198,8 @@ void SdlArtCache::ClearTextures() {
   exact_.clear();
   moving_.clear();
   streaks_.clear();
+  // How far a picture grew was measured on the old screen.
+  motion_.clear();
 }
 
 void SdlArtCache::BeginPaint() {
