@@ -174,6 +174,9 @@ TEST_F(SdlArtCacheTest, APictureThatGrowsIsScaledFromOneLargeRasterAndDrawnExact
   // The next pop reuses what the first one made.
   for (int width = 40; width <= 120; width += 4) paintAt(width);
   EXPECT_EQ(art.rasterised(), whileMoving + 1);
+  // On a screen of another size the picture starts afresh: shown, it is drawn at its own size.
+  art.ClearTextures();
+  EXPECT_TRUE(paintAt(60).exact);
 }
 
 TEST_F(SdlArtCacheTest, TexturesNoPaintUsesAreFreedAfterAWhileButWhatTheScreenShowsStays) {
