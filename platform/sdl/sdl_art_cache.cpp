@@ -144,11 +144,12 @@ SdlArtCache::Raster* SdlArtCache::Touch(Raster& raster) {
   return &raster;
 }
 
-SdlArtCache::Raster* SdlArtCache::Find(const std::string& name, int width, int height) {
+SdlArtCache::Raster* SdlArtCache::Find(const std::string& name, int width, int height, bool& exact) {
   const Source* source = Load(name);
   if (!source) return nullptr;
   const std::pair<int, int> size{Side(width), Side(height)};
   Key key{name, size.first, size.second};
+  exact = true;
   if (auto found = exact_.find(key); found != exact_.end()) return Touch(found->second);
 
   Motion& motion = motion_[name];
@@ -169,6 +170,7 @@ SdlArtCache::Raster* SdlArtCache::Find(const std::string& name, int width, int h
   }
 
   // Moving: one raster large enough for where it goes, scaled to each size on the way.
+  exact = false;
   paintScaledMoving_ = true;
   auto found = moving_.find(name);
   if (found != moving_.end() && motion.largest.first >= size.first && motion.largest.second >= size.second) {
@@ -183,14 +185,15 @@ SdlArtCache::Raster* SdlArtCache::Find(const std::string& name, int width, int h
 }
 
 SdlArtCache::Picture SdlArtCache::Get(const std::string& name, int width, int height) {
-  Raster* raster = Find(name, width, height);
+  bool exact = false;
+  Raster* raster = Find(name, width, height, exact);
   if (!raster) return {};
-  const bool exact = exact_.count(Key{name, Side(width), Side(height)}) > 0;
   return {raster->texture.get(), raster->width, raster->height, exact};
 }
 
 bool SdlArtCache::Opaque(const std::string& name, int width, int height) {
-  Raster* raster = Find(name, width, height);
+  bool exact = false;
+  Raster* raster = Find(name, width, height, exact);
   return raster && raster->opaque;
 }
 

@@ -94,7 +94,8 @@ class SdlArtCache {
   };
 
   const Source* Load(const std::string& name);
-  Raster* Find(const std::string& name, int width, int height);
+  // `exact` says whether the raster was made for that size.
+  Raster* Find(const std::string& name, int width, int height, bool& exact);
   std::optional<Raster> Rasterise(const std::string& name, const Source& source, int width, int height);
   Raster* Touch(Raster& raster);
   void FreeUnused();
