@@ -109,5 +109,6 @@ bool RasterDiskCache::Write(const std::string& key, const Pixels& pixels, std::s
   PutNumber(bytes, static_cast<std::uint64_t>(pixels.height), 4);
   PutNumber(bytes, Checksum(pixels.rgba), 8);
   bytes.append(reinterpret_cast<const char*>(pixels.rgba.data()), pixels.rgba.size());
-  return WriteFileAtomically(folder_ / (key + ".rgba"), bytes, problem);
+  // A power cut may leave an entry empty or old, which reads as a miss: not worth waiting for the disk.
+  return ReplaceFileAtomically(folder_ / (key + ".rgba"), bytes, problem);
 }

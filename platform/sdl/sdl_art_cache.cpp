@@ -134,7 +134,12 @@ std::optional<SdlArtCache::Raster> SdlArtCache::Rasterise(const std::string& nam
     }
   }
   SDL_SetTextureBlendMode(raster.texture.get(), SDL_BLENDMODE_BLEND);
-  if (!fromDisk && !diskWriteFailed_ && !disk_.folder().empty()) pendingWrites_.push_back({key, std::move(*pixels)});
+  // Written at once rather than queued: a queue would hold a second copy of every new picture.
+  std::string problem;
+  if (!fromDisk && !diskWriteFailed_ && !disk_.Write(key, *pixels, problem)) {
+    Log::Warning("rasterised pictures are not kept on disk: " + problem);
+    diskWriteFailed_ = true;
+  }
   return raster;
 }
 
@@ -223,17 +228,6 @@ void SdlArtCache::FreeUnused() {
 
 bool SdlArtCache::AfterFrame() {
   ++frame_;
-  // One entry a frame: the disk's time is spread over frames after the first one is shown.
-  if (!pendingWrites_.empty()) {
-    std::string problem;
-    if (!disk_.Write(pendingWrites_.front().key, pendingWrites_.front().pixels, problem)) {
-      Log::Warning("rasterised pictures are not kept on disk: " + problem);
-      diskWriteFailed_ = true;
-      pendingWrites_.clear();
-    } else {
-      pendingWrites_.erase(pendingWrites_.begin());
-    }
-  }
   if (frame_ - lastSweep_ >= kSweepFrames) {
     lastSweep_ = frame_;
     FreeUnused();

@@ -8,7 +8,6 @@
 #include <string>
 #include <tuple>
 #include <utility>
-#include <vector>
 
 #include "platform/core/math_types.h"
 #include "platform/sdl/raster_disk_cache.h"
@@ -52,8 +51,8 @@ class SdlArtCache {
   std::optional<Vec2> WorldSize(const std::string& name);
   // Forgets every rasterised picture (the screen changed size: the sizes drawn at change too).
   void ClearTextures();
-  // After a frame: frees what no recent paint used, writes one new raster to disk; true when the last
-  // paint scaled a moving picture that has rested since, so a paint now would draw it exactly.
+  // After a frame: frees what no recent paint used; true when the last paint scaled a moving picture
+  // that has rested since, so a paint now would draw it exactly.
   bool AfterFrame();
 
   // Textures held now, and rasterisations done (not read from disk): what tests and profiles look at.
@@ -88,10 +87,6 @@ class SdlArtCache {
     std::int64_t since = 0;
   };
   using Key = std::tuple<std::string, int, int>;
-  struct PendingWrite {
-    std::string key;
-    RasterDiskCache::Pixels pixels;
-  };
 
   const Source* Load(const std::string& name);
   // `exact` says whether the raster was made for that size.
@@ -108,7 +103,6 @@ class SdlArtCache {
   std::map<std::string, Raster, std::less<>> moving_;
   std::map<std::string, Motion, std::less<>> motion_;
   std::map<Key, Streak> streaks_;
-  std::vector<PendingWrite> pendingWrites_;
   std::int64_t paint_ = 0;
   std::int64_t frame_ = 0;
   std::int64_t lastPaintFrame_ = 0;

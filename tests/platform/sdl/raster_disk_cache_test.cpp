@@ -44,8 +44,6 @@ class RasterDiskCacheTest : public ::testing::Test {
     EXPECT_NE(picture.texture, nullptr);
     EXPECT_EQ(picture.width, 40);
     EXPECT_EQ(picture.height, 20);
-    // The entry is written after the frame is shown.
-    for (int i = 0; i < 3; ++i) art.AfterFrame();
     return art.rasterised();
   }
 
@@ -128,7 +126,6 @@ TEST_F(RasterDiskCacheTest, AnUnwritableFolderCostsOnlyTheTimeAndIsSaidOnce) {
   art.BeginPaint();
   EXPECT_NE(art.Get("flag", 40, 20).texture, nullptr);
   EXPECT_NE(art.Get("flag", 20, 10).texture, nullptr);
-  for (int i = 0; i < 3; ++i) art.AfterFrame();
   EXPECT_EQ(art.rasterised(), 2);
   EXPECT_EQ(log.Count("rasterised pictures are not kept on disk"), 1);
 }
