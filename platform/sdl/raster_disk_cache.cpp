@@ -4,13 +4,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <system_error>
 
 #include "platform/core/atomic_file.h"
-#include "platform/core/md5.h"
 
 namespace fs = std::filesystem;
 
@@ -66,7 +66,16 @@ fs::path RasterDiskCache::DefaultFolder() {
   return fs::path(home) / ".cache" / "shiftstack" / "art";
 }
 
-std::string RasterDiskCache::Digest(std::string_view artBytes) { return Md5Hex(artBytes, false); }
+// FNV-1a over the bytes, and their count: art files are a few kilobytes, a hundred or so of them, and an
+// entry is checked before use anyway. A cryptographic digest would load the crypto library in the first
+// frame for nothing.
+std::string RasterDiskCache::Digest(std::string_view artBytes) {
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  for (const char byte : artBytes) hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3u;
+  char text[40];
+  std::snprintf(text, sizeof text, "%016llx-%zx", static_cast<unsigned long long>(hash), artBytes.size());
+  return text;
+}
 
 std::string RasterDiskCache::Key(std::string_view artDigest, int width, int height) {
   return std::string(artDigest) + "_" + std::to_string(width) + "x" + std::to_string(height);
