@@ -54,6 +54,11 @@ bool FitsRequest(std::uint64_t side, int asked) {
 }  // namespace
 
 fs::path RasterDiskCache::DefaultFolder() {
+#ifdef __EMSCRIPTEN__
+  // The page's file system lives in memory and goes with the page: entries there would only hold every
+  // picture twice.
+  return {};
+#else
   // Relative values are invalid by the XDG rules and ignored.
   const char* cacheHome = std::getenv("XDG_CACHE_HOME");
   if (cacheHome && fs::path(cacheHome).is_absolute()) return fs::path(cacheHome) / "shiftstack" / "art";
@@ -64,6 +69,7 @@ fs::path RasterDiskCache::DefaultFolder() {
     home = user->pw_dir;
   }
   return fs::path(home) / ".cache" / "shiftstack" / "art";
+#endif
 }
 
 // FNV-1a over the bytes, and their count: art files are a few kilobytes, a hundred or so of them, and an

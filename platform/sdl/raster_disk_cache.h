@@ -21,7 +21,8 @@ class RasterDiskCache {
     std::vector<std::uint8_t> rgba;
   };
 
-  // Where the system keeps caches: $XDG_CACHE_HOME/shiftstack/art, else ~/.cache/shiftstack/art.
+  // Where the system keeps caches: $XDG_CACHE_HOME/shiftstack/art, else ~/.cache/shiftstack/art; none in
+  // the browser.
   static std::filesystem::path DefaultFolder();
   // What names an art file's content in its entries' names.
   static std::string Digest(std::string_view artBytes);
