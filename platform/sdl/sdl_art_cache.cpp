@@ -53,7 +53,8 @@ std::optional<RasterDiskCache::Pixels> RasteriseSvg(const std::string& svg, int 
   if (loaded) surface.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
   if (!surface) return std::nullopt;
   const auto rowBytes = static_cast<std::size_t>(surface->w) * 4;
-  RasterDiskCache::Pixels pixels{surface->w, surface->h, std::vector<std::uint8_t>(rowBytes * surface->h)};
+  RasterDiskCache::Pixels pixels{surface->w, surface->h,
+                                 std::vector<std::uint8_t>(rowBytes * static_cast<std::size_t>(surface->h))};
   for (int y = 0; y < surface->h; ++y) {
     std::memcpy(pixels.rgba.data() + rowBytes * static_cast<std::size_t>(y),
                 static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch, rowBytes);
