@@ -21,7 +21,7 @@ void MusicStream::Render(std::int16_t* out, std::size_t count) {
   while (count > 0) {
     const std::size_t length = lengths_[score_->order[place_]];
     const std::size_t take = std::min(count, length - at_);
-    mix_.assign(take, 0.0);
+    mix_.assign(take, 0.0f);
     for (synth::VoicePlayer& voice : voices_) voice.Add(mix_.data(), take);
     for (std::size_t i = 0; i < take; ++i) out[i] = synth::ToSample(mix_[i]);
     out += take;

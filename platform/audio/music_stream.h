@@ -35,5 +35,5 @@ class MusicStream {
   std::size_t place_ = 0;
   std::size_t at_ = 0;
   std::vector<synth::VoicePlayer> voices_;
-  std::vector<double> mix_;
+  std::vector<float> mix_;
 };

@@ -192,7 +192,7 @@ SoundBank SoundBank::FromRecipes(std::string_view text) {
       if (sections.count(it.key())) {
         parsed.emplace(it.key(), std::move(recipe));
       } else {
-        bank.clips_[it.key()] = synth::Synthesize(recipe);
+        bank.recipes_.insert_or_assign(it.key(), std::move(recipe));
       }
     } catch (const RecipeError& error) {
       Log::Error("[SoundBank] the recipe '" + it.key() + "' is left out: " + error.what());
@@ -218,8 +218,10 @@ SoundBank SoundBank::FromRecipes(std::string_view text) {
 }
 
 const std::vector<std::int16_t>* SoundBank::Find(std::string_view clip) const {
-  const auto it = clips_.find(clip);
-  return it == clips_.end() ? nullptr : &it->second;
+  if (const auto made = clips_.find(clip); made != clips_.end()) return &made->second;
+  const auto recipe = recipes_.find(clip);
+  if (recipe == recipes_.end()) return nullptr;
+  return &clips_.emplace(recipe->first, synth::Synthesize(recipe->second)).first->second;
 }
 
 bool SoundBank::HasMusic(std::string_view name) const { return music_.find(name) != music_.end(); }
@@ -238,7 +240,7 @@ std::vector<std::string> SoundBank::MusicNames() const {
 
 std::vector<std::string> SoundBank::Names() const {
   std::vector<std::string> names;
-  names.reserve(clips_.size());
-  for (const auto& [name, samples] : clips_) names.push_back(name);
+  names.reserve(recipes_.size());
+  for (const auto& [name, recipe] : recipes_) names.push_back(name);
   return names;
 }

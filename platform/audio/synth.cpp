@@ -93,13 +93,14 @@ void VoicePlayer::BeginNote() {
 }
 
 // Noise holds a new random value each period, so its pitch sets how rough it is.
-void VoicePlayer::Add(double* mix, std::size_t count) {
+void VoicePlayer::Add(float* mix, std::size_t count) {
   while (count > 0 && note_ < voice_->notes.size()) {
     const Note& note = voice_->notes[note_];
     const std::size_t take = std::min(count, length_ - at_);
     if (!note.rest) {
       for (std::size_t i = 0; i < take; ++i) {
-        mix[i] += level_ * Envelope(*voice_, at_ + i, length_) * Oscillator(voice_->wave, phase_, held_);
+        mix[i] +=
+            static_cast<float>(level_ * Envelope(*voice_, at_ + i, length_) * Oscillator(voice_->wave, phase_, held_));
         phase_ += frequency_ / kSampleRate;
         if (phase_ >= 1) {
           phase_ -= std::floor(phase_);
@@ -118,17 +119,26 @@ void VoicePlayer::Add(double* mix, std::size_t count) {
   }
 }
 
-std::int16_t ToSample(double mixed) {
-  const double scaled = std::clamp(mixed, -1.0, 1.0) * 32767;
-  return static_cast<std::int16_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+std::int16_t ToSample(float mixed) {
+  const float scaled = std::clamp(mixed, -1.0f, 1.0f) * 32767;
+  return static_cast<std::int16_t>(scaled < 0 ? scaled - 0.5f : scaled + 0.5f);
 }
 
+// A block at a time: the mix costs a few kilobytes, not a buffer as long as the clip.
 std::vector<std::int16_t> Synthesize(const Recipe& recipe) {
+  constexpr std::size_t kBlock = 4096;
   const std::size_t length = Length(recipe);
-  std::vector<double> mix(length, 0.0);
-  for (const Voice& voice : recipe.voices) VoicePlayer(voice, recipe.gain).Add(mix.data(), length);
+  std::vector<VoicePlayer> players;
+  players.reserve(recipe.voices.size());
+  for (const Voice& voice : recipe.voices) players.emplace_back(voice, recipe.gain);
   std::vector<std::int16_t> samples(length);
-  for (std::size_t i = 0; i < length; ++i) samples[i] = ToSample(mix[i]);
+  std::array<float, kBlock> mix{};
+  for (std::size_t at = 0; at < length; at += kBlock) {
+    const std::size_t count = std::min(kBlock, length - at);
+    std::fill(mix.begin(), mix.begin() + static_cast<std::ptrdiff_t>(count), 0.0f);
+    for (VoicePlayer& player : players) player.Add(mix.data(), count);
+    for (std::size_t i = 0; i < count; ++i) samples[at + i] = ToSample(mix[i]);
+  }
   return samples;
 }
 

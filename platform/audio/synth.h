@@ -5,8 +5,8 @@
 #include <vector>
 
 // The synthesizer behind the sound bank: recipes of voices, each a row of notes under an envelope, mixed
-// and held to full scale. A clip is made whole at start-up; music is made as it is heard, a block of
-// samples at a time, with the same samples either way.
+// in float a block at a time and held to full scale. A clip is made whole when it is first heard; music is
+// made as it is heard, with the same samples either way.
 namespace synth {
 
 constexpr int kSampleRate = 44100;
@@ -45,7 +45,7 @@ class VoicePlayer {
  public:
   VoicePlayer(const Voice& voice, double gain);
   // Adds the next `count` samples into `mix`; past the voice's end it adds nothing.
-  void Add(double* mix, std::size_t count);
+  void Add(float* mix, std::size_t count);
 
  private:
   // Moves to the note at `note_`, whose first sample comes next.
@@ -65,7 +65,7 @@ class VoicePlayer {
 };
 
 // A mix of -1..1 as 16-bit samples, held to full scale.
-std::int16_t ToSample(double mixed);
+std::int16_t ToSample(float mixed);
 
 // The whole clip of a recipe.
 std::vector<std::int16_t> Synthesize(const Recipe& recipe);

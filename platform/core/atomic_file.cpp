@@ -10,7 +10,7 @@
 namespace {
 
 // 0, or the errno of the first call that failed.
-int WriteAll(int fd, std::string_view text) {
+int WriteAll(int fd, std::string_view text, bool flush) {
   while (!text.empty()) {
     const ssize_t written = write(fd, text.data(), text.size());
     if (written < 0 && errno == EINTR) continue;
@@ -18,12 +18,11 @@ int WriteAll(int fd, std::string_view text) {
     if (written == 0) return EIO;
     text.remove_prefix(static_cast<std::size_t>(written));
   }
+  if (!flush) return 0;
   return fsync(fd) == 0 ? 0 : errno;
 }
 
-}  // namespace
-
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view text, std::string& problem) {
+bool WriteAndRename(const std::filesystem::path& path, std::string_view text, bool flush, std::string& problem) {
   std::filesystem::path temporary = path;
   temporary += ".tmp-" + std::to_string(getpid());
   const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -31,7 +30,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view tex
     problem = "cannot write " + path.string() + ": " + std::strerror(errno);
     return false;
   }
-  int error = WriteAll(fd, text);
+  int error = WriteAll(fd, text, flush);
   if (close(fd) != 0 && error == 0) error = errno;
   std::error_code renamed;
   if (error == 0) std::filesystem::rename(temporary, path, renamed);
@@ -42,4 +41,14 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view tex
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view text, std::string& problem) {
+  return WriteAndRename(path, text, true, problem);
+}
+
+bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view text, std::string& problem) {
+  return WriteAndRename(path, text, false, problem);
 }

@@ -92,7 +92,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options, std::string
   SDL_EnableScreenSaver();
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(backend->renderer_.get(), &info) == 0) backend->rendererName_ = info.name;
-  backend->painter_ = std::make_unique<SdlPainter>(backend->renderer_.get(), options.artFolder, options.fontFile);
+  backend->painter_ =
+      std::make_unique<SdlPainter>(backend->renderer_.get(), options.artFolder, options.fontFile, options.rasterCache);
   backend->frameStart_ = SDL_GetPerformanceCounter();
   if (options.clock) backend->lastNow_ = options.clock->Now();
   return backend;
@@ -308,6 +309,7 @@ void SdlBackend::EndFrame(Engine& engine) {
     if (presented_++ == 0) Log::Info("first frame presented");
     drawnThisFrame_ = false;
   }
+  if (painter_->AfterFrame()) redraw_ = true;
   if (!audio_ && presented_ > 0) StartAudio();
   if (audio_) audio_->Update(engine.scene());
   Pace();

@@ -13,6 +13,7 @@
 #include "platform/graphics/draw_list.h"
 #include "platform/graphics/redraw_gate.h"
 #include "platform/scene/frame_backend.h"
+#include "platform/sdl/raster_disk_cache.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_window_lifecycle.h"
 
@@ -37,6 +38,8 @@ class SdlBackend final : public FrameBackend {
     std::string title = "Shiftstack";
     std::filesystem::path artFolder;
     std::filesystem::path fontFile;
+    // Where rasterised pictures are kept between starts; empty: nowhere.
+    std::filesystem::path rasterCache = RasterDiskCache::DefaultFolder();
     // The sound recipes; empty: no sound.
     std::filesystem::path soundRecipes;
     // Set: every frame is 1/60 s of real time on this clock, whatever the wall clock did (scripts).

@@ -14,13 +14,31 @@ Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(va
 
 int Pixels(float size) { return std::max(1, static_cast<int>(std::ceil(std::fabs(size)))); }
 
+// Edges rounded to the nearest pixel, so neighbouring boxes still meet; never thinner than a pixel.
+SDL_Rect Snap(float x, float y, float width, float height) {
+  const int left = static_cast<int>(std::lround(x));
+  const int top = static_cast<int>(std::lround(y));
+  return {left, top, std::max(1, static_cast<int>(std::lround(x + width)) - left),
+          std::max(1, static_cast<int>(std::lround(y + height)) - top)};
+}
+
+// Where a picture's raster goes in its box: a raster made for the box (within the pixel its shape rounds
+// to) at its own size, centred, so it is copied; any other stretched over the box.
+SDL_Rect Place(const SDL_Rect& box, const SdlArtCache::Picture& picture) {
+  if (!picture.exact || std::abs(picture.width - box.w) > 1 || std::abs(picture.height - box.h) > 1) return box;
+  return {box.x + (box.w - picture.width) / 2, box.y + (box.h - picture.height) / 2, picture.width, picture.height};
+}
+
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer, std::filesystem::path artFolder, std::filesystem::path fontFile)
-    : renderer_(renderer), art_(renderer, std::move(artFolder)), text_(renderer, std::move(fontFile)) {}
+SdlPainter::SdlPainter(SDL_Renderer* renderer, std::filesystem::path artFolder, std::filesystem::path fontFile,
+                       std::filesystem::path rasterCache)
+    : renderer_(renderer),
+      art_(renderer, std::move(artFolder), std::move(rasterCache)),
+      text_(renderer, std::move(fontFile)) {}
 
-SDL_FRect SdlPainter::ToSdl(const UIRect& rect) const {
-  return {rect.x, static_cast<float>(screenHeight_) - rect.y - rect.height, rect.width, rect.height};
+SDL_Rect SdlPainter::ToSdl(const UIRect& rect) const {
+  return Snap(rect.x, static_cast<float>(screenHeight_) - rect.y - rect.height, rect.width, rect.height);
 }
 
 void SdlPainter::Tint(SDL_Texture* texture, const Color& color) {
@@ -35,18 +53,16 @@ std::size_t SdlPainter::FirstVisible(const std::vector<DrawItem>& items, int scr
         (item.imageType == UIImage::ImageType::Filled && item.fillAmount < 1)) {
       continue;
     }
-    const SDL_FRect box = ToSdl(item.rect);
-    if (box.x > 0 || box.y > 0 || box.x + box.w < static_cast<float>(screenWidth) ||
-        box.y + box.h < static_cast<float>(screenHeight_)) {
-      continue;
-    }
-    if (art_.Opaque(item.art, Pixels(box.w), Pixels(box.h))) return i;
+    const SDL_Rect box = ToSdl(item.rect);
+    if (box.x > 0 || box.y > 0 || box.x + box.w < screenWidth || box.y + box.h < screenHeight_) continue;
+    if (art_.Opaque(item.art, box.w, box.h)) return i;
   }
   return 0;
 }
 
 void SdlPainter::Paint(const std::vector<DrawItem>& items, const PixelFrame& frame) {
   screenHeight_ = frame.height;
+  art_.BeginPaint();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
   // Clearing ignores the viewport: the bars beside the frame get the background too.
@@ -66,13 +82,13 @@ void SdlPainter::Paint(const std::vector<DrawItem>& items, const PixelFrame& fra
   }
 }
 
-void SdlPainter::PaintPlaceholder(const SDL_FRect& box, const Color& color) {
+void SdlPainter::PaintPlaceholder(const SDL_Rect& box, const Color& color) {
   SDL_SetRenderDrawColor(renderer_, 255, 0, 255, Channel(0.6f * color.a));
-  SDL_RenderFillRectF(renderer_, &box);
+  SDL_RenderFillRect(renderer_, &box);
   SDL_SetRenderDrawColor(renderer_, 40, 0, 40, Channel(color.a));
-  SDL_RenderDrawRectF(renderer_, &box);
-  SDL_RenderDrawLineF(renderer_, box.x, box.y, box.x + box.w, box.y + box.h);
-  SDL_RenderDrawLineF(renderer_, box.x + box.w, box.y, box.x, box.y + box.h);
+  SDL_RenderDrawRect(renderer_, &box);
+  SDL_RenderDrawLine(renderer_, box.x, box.y, box.x + box.w, box.y + box.h);
+  SDL_RenderDrawLine(renderer_, box.x + box.w, box.y, box.x, box.y + box.h);
 }
 
 void SdlPainter::PaintSprite(const DrawItem& item) {
@@ -81,14 +97,15 @@ void SdlPainter::PaintSprite(const DrawItem& item) {
   const float width = std::fabs(item.pixelsPerUnit.x) * size.x;
   const float height = std::fabs(item.pixelsPerUnit.y) * size.y;
   if (width < 0.5f || height < 0.5f) return;
-  const SDL_FRect box{item.centre.x - width / 2, static_cast<float>(screenHeight_) - item.centre.y - height / 2, width,
-                      height};
-  SDL_Texture* texture = item.art.empty() ? nullptr : art_.Get(item.art, Pixels(width), Pixels(height));
+  const SDL_Rect box =
+      Snap(item.centre.x - width / 2, static_cast<float>(screenHeight_) - item.centre.y - height / 2, width, height);
+  const SdlArtCache::Picture picture = item.art.empty() ? SdlArtCache::Picture{} : art_.Get(item.art, box.w, box.h);
+  SDL_Texture* texture = picture.texture;
   if (!texture) {
     if (particle || item.art.empty()) {
       SDL_SetRenderDrawColor(renderer_, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
                              Channel(item.color.a));
-      SDL_RenderFillRectF(renderer_, &box);
+      SDL_RenderFillRect(renderer_, &box);
     } else {
       PaintPlaceholder(box, item.color);
     }
@@ -98,30 +115,39 @@ void SdlPainter::PaintSprite(const DrawItem& item) {
   int flip = SDL_FLIP_NONE;
   if (item.pixelsPerUnit.x < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (item.pixelsPerUnit.y < 0) flip |= SDL_FLIP_VERTICAL;
+  const SDL_Rect shown = Place(box, picture);
+  if (item.angle == 0 && flip == SDL_FLIP_NONE) {
+    SDL_RenderCopy(renderer_, texture, nullptr, &shown);
+    return;
+  }
   // The world turns counter-clockwise with y up; SDL turns clockwise with y down.
-  SDL_RenderCopyExF(renderer_, texture, nullptr, &box, -item.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_RenderCopyEx(renderer_, texture, nullptr, &shown, -item.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlPainter::PaintImage(const DrawItem& item) {
   if (item.rect.width <= 0 || item.rect.height <= 0) return;
-  const SDL_FRect box = ToSdl(item.rect);
+  const SDL_Rect cell = ToSdl(item.rect);
   if (item.art.empty()) {
     // An image without a picture is a plain coloured box (backdrops, bars).
     SDL_SetRenderDrawColor(renderer_, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
                            Channel(item.color.a));
-    if (item.imageType != UIImage::ImageType::Filled || item.fillAmount >= 1) SDL_RenderFillRectF(renderer_, &box);
+    if (item.imageType != UIImage::ImageType::Filled || item.fillAmount >= 1) SDL_RenderFillRect(renderer_, &cell);
     return;
   }
-  SDL_Texture* texture = art_.Get(item.art, Pixels(box.w), Pixels(box.h));
+  const SdlArtCache::Picture picture = art_.Get(item.art, cell.w, cell.h);
+  SDL_Texture* texture = picture.texture;
   if (!texture) {
-    PaintPlaceholder(box, item.color);
+    PaintPlaceholder(cell, item.color);
     return;
   }
   Tint(texture, item.color);
+  const SDL_Rect shownBox = Place(cell, picture);
   if (item.imageType != UIImage::ImageType::Filled) {
-    SDL_RenderCopyF(renderer_, texture, nullptr, &box);
+    SDL_RenderCopy(renderer_, texture, nullptr, &shownBox);
     return;
   }
+  const SDL_FRect box{static_cast<float>(shownBox.x), static_cast<float>(shownBox.y), static_cast<float>(shownBox.w),
+                      static_cast<float>(shownBox.h)};
   if (item.fillMethod != UIImage::FillMethod::Radial360) {
     const fill_geometry::Fraction part = fill_geometry::Linear(item.fillMethod, item.fillAmount);
     if (part.width <= 0 || part.height <= 0) return;
@@ -132,9 +158,9 @@ void SdlPainter::PaintImage(const DrawItem& item) {
                           static_cast<int>((1 - part.y - part.height) * static_cast<float>(textureHeight)),
                           std::max(1, static_cast<int>(part.width * static_cast<float>(textureWidth))),
                           std::max(1, static_cast<int>(part.height * static_cast<float>(textureHeight)))};
-    const SDL_FRect shown{box.x + part.x * box.w, box.y + (1 - part.y - part.height) * box.h, part.width * box.w,
-                          part.height * box.h};
-    SDL_RenderCopyF(renderer_, texture, &source, &shown);
+    const SDL_Rect shown = Snap(box.x + part.x * box.w, box.y + (1 - part.y - part.height) * box.h, part.width * box.w,
+                                part.height * box.h);
+    SDL_RenderCopy(renderer_, texture, &source, &shown);
     return;
   }
   const std::vector<Vec2> fan = fill_geometry::RadialFan(item.fillAmount);
@@ -156,51 +182,50 @@ void SdlPainter::PaintImage(const DrawItem& item) {
 }
 
 void SdlPainter::PaintText(const DrawItem& item) {
-  const SDL_FRect box = ToSdl(item.rect);
-  const SdlTextCache::Rendered text = text_.Get(item.text, Pixels(item.fontPixels), Pixels(box.w));
+  const SDL_Rect box = ToSdl(item.rect);
+  const SdlTextCache::Rendered text = text_.Get(item.text, Pixels(item.fontPixels), box.w);
   if (!text.texture) return;
   Tint(text.texture, item.color);
-  const SDL_FRect shown{box.x + (box.w - static_cast<float>(text.width)) / 2,
-                        box.y + (box.h - static_cast<float>(text.height)) / 2, static_cast<float>(text.width),
-                        static_cast<float>(text.height)};
-  SDL_RenderCopyF(renderer_, text.texture, nullptr, &shown);
+  const SDL_Rect shown{box.x + (box.w - text.width) / 2, box.y + (box.h - text.height) / 2, text.width, text.height};
+  SDL_RenderCopy(renderer_, text.texture, nullptr, &shown);
 }
 
 void SdlPainter::PaintRichText(const DrawItem& item) {
-  const SDL_FRect box = ToSdl(item.rect);
+  const SDL_Rect box = ToSdl(item.rect);
   const int fontPixels = Pixels(item.fontPixels);
   struct Piece {
-    SDL_Texture* texture = nullptr;
-    float width = 0;
-    float height = 0;
-    bool tinted = true;
+    SdlArtCache::Picture picture;
+    int width = 0;
+    int height = 0;
     bool placeholder = false;
   };
   std::vector<Piece> pieces;
-  float total = 0;
+  int total = 0;
   for (const RichRun& run : ParseRichText(item.text)) {
     Piece piece;
     if (run.image) {
       const std::string name = item.art.empty() ? run.text : item.art + "_" + run.text;
-      piece.width = piece.height = static_cast<float>(fontPixels);
-      piece.texture = art_.Get(name, fontPixels, fontPixels);
-      piece.placeholder = !piece.texture;
+      piece.width = piece.height = fontPixels;
+      piece.picture = art_.Get(name, fontPixels, fontPixels);
+      piece.placeholder = !piece.picture.texture;
     } else {
-      const SdlTextCache::Rendered text = text_.Get(run.text, fontPixels, Pixels(box.w));
+      const SdlTextCache::Rendered text = text_.Get(run.text, fontPixels, box.w);
       if (!text.texture) continue;
-      piece = {text.texture, static_cast<float>(text.width), static_cast<float>(text.height)};
+      // Text is rasterised at its own size: copied as it is.
+      piece = {{text.texture, text.width, text.height, true}, text.width, text.height};
     }
     total += piece.width;
     pieces.push_back(piece);
   }
-  float x = box.x + (box.w - total) / 2;
+  int x = box.x + (box.w - total) / 2;
   for (const Piece& piece : pieces) {
-    const SDL_FRect shown{x, box.y + (box.h - piece.height) / 2, piece.width, piece.height};
+    const SDL_Rect cell{x, box.y + (box.h - piece.height) / 2, piece.width, piece.height};
     if (piece.placeholder) {
-      PaintPlaceholder(shown, item.color);
+      PaintPlaceholder(cell, item.color);
     } else {
-      Tint(piece.texture, item.color);
-      SDL_RenderCopyF(renderer_, piece.texture, nullptr, &shown);
+      Tint(piece.picture.texture, item.color);
+      const SDL_Rect shown = Place(cell, piece.picture);
+      SDL_RenderCopy(renderer_, piece.picture.texture, nullptr, &shown);
     }
     x += piece.width;
   }

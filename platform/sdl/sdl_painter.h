@@ -10,16 +10,22 @@
 #include "platform/sdl/sdl_text_cache.h"
 
 // Paints a draw list with an SDL renderer: pictures from the art cache, text through the font, and a
-// visible placeholder (a magenta box with a cross) where a picture has no art.
+// visible placeholder (a magenta box with a cross) where a picture has no art. Everything lands on whole
+// pixels, and a picture rasterised at its box's size is copied as it is, never scaled.
 class SdlPainter {
  public:
-  SdlPainter(SDL_Renderer* renderer, std::filesystem::path artFolder, std::filesystem::path fontFile);
+  // An empty `rasterCache` keeps no rasterised pictures on disk.
+  SdlPainter(SDL_Renderer* renderer, std::filesystem::path artFolder, std::filesystem::path fontFile,
+             std::filesystem::path rasterCache = {});
 
   // Clears the whole window to the background and paints every item, later ones on top, inside the
   // frame (the items' screen). What an opaque picture covering the frame hides is not painted.
   void Paint(const std::vector<DrawItem>& items, const PixelFrame& frame);
   // The screen changed size: pictures are rasterised again at the new sizes.
   void ScreenResized() { art_.ClearTextures(); }
+  // After every frame, painted or not: true when a paint now would show the screen better (a picture
+  // that moved has come to rest).
+  bool AfterFrame() { return art_.AfterFrame(); }
 
  private:
   // The first item to paint: the topmost opaque picture that fills the screen, or the first.
@@ -28,8 +34,9 @@ class SdlPainter {
   void PaintImage(const DrawItem& item);
   void PaintText(const DrawItem& item);
   void PaintRichText(const DrawItem& item);
-  void PaintPlaceholder(const SDL_FRect& box, const Color& color);
-  SDL_FRect ToSdl(const UIRect& rect) const;
+  void PaintPlaceholder(const SDL_Rect& box, const Color& color);
+  // The rectangle in the window's pixels (y down), its edges on whole pixels.
+  SDL_Rect ToSdl(const UIRect& rect) const;
   static void Tint(SDL_Texture* texture, const Color& color);
 
   SDL_Renderer* renderer_;

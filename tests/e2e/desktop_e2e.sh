@@ -41,6 +41,7 @@ export SDL_AUDIODRIVER=dummy
 # already unloaded then, which no suppression can name; the unit tests check the backend's own leaks.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export XDG_DATA_HOME="$work/data"
+export XDG_CACHE_HOME="$work/cache"
 
 # Starts the program in the background; waits for its window and sets window.
 start() {

@@ -225,4 +225,22 @@ TEST(SoundBankTest, NamesComeInOrder) {
   EXPECT_EQ(SoundBank::FromRecipes(json).Names(), (std::vector<std::string>{"a", "b"}));
 }
 
+// Starting the sound costs only reading the recipes: a clip is made when it is first asked for, once.
+TEST(SoundBankTest, AClipIsSynthesizedWhenFirstAskedForAndKept) {
+  const SoundBank bank = SoundBank::FromRecipes(
+      R"({"a":{"voices":[{"wave":"sine","notes":[{"pitch":440,"seconds":0.2}]}]},
+          "b":{"voices":[{"wave":"saw","notes":[{"pitch":220,"seconds":0.1}]}]}})");
+  EXPECT_EQ(bank.synthesized(), 0u);
+  EXPECT_EQ(bank.Names(), (std::vector<std::string>{"a", "b"}));
+  const std::vector<std::int16_t>* a = bank.Find("a");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->size(), static_cast<std::size_t>(kRate / 5));
+  EXPECT_EQ(bank.synthesized(), 1u);
+  EXPECT_EQ(bank.Find("missing"), nullptr);
+  ASSERT_NE(bank.Find("b"), nullptr);
+  // Asked again, the same samples in the same place: a voice playing them keeps its span.
+  EXPECT_EQ(bank.Find("a"), a);
+  EXPECT_EQ(bank.synthesized(), 2u);
+}
+
 }  // namespace

@@ -18,25 +18,29 @@ std::string ReadAll(const std::filesystem::path& path) {
   return text.str();
 }
 
+// Both ways of writing, the one that waits for the disk and the one that does not, replace whole.
 TEST(AtomicFileTest, ReplacesTheFileWholeAndLeavesNothingBehindWhenItCannot) {
-  TempDir dir;
-  const std::filesystem::path file = dir.path() / "report.json";
-  std::string problem;
-  ASSERT_TRUE(WriteFileAtomically(file, "first", problem)) << problem;
-  ASSERT_TRUE(WriteFileAtomically(file, "second, longer", problem)) << problem;
-  EXPECT_EQ(ReadAll(file), "second, longer");
+  using Write = bool (*)(const std::filesystem::path&, std::string_view, std::string&);
+  for (const Write write : {Write{&WriteFileAtomically}, Write{&ReplaceFileAtomically}}) {
+    TempDir dir;
+    const std::filesystem::path file = dir.path() / "report.json";
+    std::string problem;
+    ASSERT_TRUE(write(file, "first", problem)) << problem;
+    ASSERT_TRUE(write(file, "second, longer", problem)) << problem;
+    EXPECT_EQ(ReadAll(file), "second, longer");
 
-  // The name is a folder: the new text cannot take its place.
-  std::filesystem::create_directories(dir.path() / "taken");
-  EXPECT_FALSE(WriteFileAtomically(dir.path() / "taken", "text", problem));
-  EXPECT_NE(problem.find("cannot write " + (dir.path() / "taken").string()), std::string::npos) << problem;
-  EXPECT_FALSE(WriteFileAtomically(dir.path() / "missing" / "file", "text", problem));
-  int entries = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    (void)entry;
-    ++entries;
+    // The name is a folder: the new text cannot take its place.
+    std::filesystem::create_directories(dir.path() / "taken");
+    EXPECT_FALSE(write(dir.path() / "taken", "text", problem));
+    EXPECT_NE(problem.find("cannot write " + (dir.path() / "taken").string()), std::string::npos) << problem;
+    EXPECT_FALSE(write(dir.path() / "missing" / "file", "text", problem));
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      (void)entry;
+      ++entries;
+    }
+    EXPECT_EQ(entries, 2) << "only report.json and the folder";
   }
-  EXPECT_EQ(entries, 2) << "only report.json and the folder";
 }
 
 }  // namespace

@@ -42,17 +42,20 @@ class SdlArtCacheTest : public ::testing::Test {
   SdlRendererHandle renderer;
 };
 
-TEST_F(SdlArtCacheTest, RasterisesAtRoundedSizesAndReadsTheWorldSizeFromTheViewBox) {
+TEST_F(SdlArtCacheTest, RasterisesAtTheSizeAskedForAndReadsTheWorldSizeFromTheViewBox) {
   SdlArtCache art(renderer.get(), folder);
-  SDL_Texture* texture = art.Get("square", 21, 9);
-  ASSERT_NE(texture, nullptr);
+  const SdlArtCache::Picture picture = art.Get("square", 21, 9);
+  ASSERT_NE(picture.texture, nullptr);
   int width = 0;
   int height = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
-  // Rounded up to 24x16, and SDL_image keeps the picture's 2:1 shape inside that box.
-  EXPECT_EQ(width, 24);
-  EXPECT_EQ(height, 12);
-  EXPECT_EQ(art.Get("square", 22, 10), texture);
+  SDL_QueryTexture(picture.texture, nullptr, nullptr, &width, &height);
+  // SDL_image keeps the picture's 2:1 shape inside the box: 18x9, no larger.
+  EXPECT_EQ(width, 18);
+  EXPECT_EQ(height, 9);
+  EXPECT_EQ(picture.width, 18);
+  EXPECT_TRUE(picture.exact);
+  EXPECT_EQ(art.Get("square", 21, 9).texture, picture.texture);
+  EXPECT_EQ(art.rasterised(), 1);
   ASSERT_TRUE(art.WorldSize("square"));
   EXPECT_FLOAT_EQ(art.WorldSize("square")->x, 2);
   EXPECT_FLOAT_EQ(art.WorldSize("square")->y, 1);
@@ -64,7 +67,7 @@ TEST_F(SdlArtCacheTest, AMissingOrUnsafeNameIsNoneAndLoggedOnce) {
   CapturedLog log;
   for (const char* name : {"missing", "missing", "../outside", "sub/square", ""}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(art.Get(name, 10, 10), nullptr);
+    EXPECT_EQ(art.Get(name, 10, 10).texture, nullptr);
     EXPECT_FALSE(art.WorldSize(name));
   }
   EXPECT_EQ(log.Count("no art for \"missing\""), 1);
@@ -82,13 +85,13 @@ TEST_F(SdlArtCacheTest, AnUnreadableOrUnparsableFileIsNoneAndLoggedOnce) {
   CapturedLog log;
   for (const char* name : {"bad_number", "huge_number", "not_svg", "folder"}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(art.Get(name, 10, 10), nullptr);
+    EXPECT_EQ(art.Get(name, 10, 10).texture, nullptr);
     EXPECT_FALSE(art.WorldSize(name));
-    EXPECT_EQ(art.Get(name, 20, 20), nullptr);
+    EXPECT_EQ(art.Get(name, 20, 20).texture, nullptr);
     EXPECT_EQ(log.Count("art \"" + std::string(name) + "\" cannot be used"), 1);
   }
   EXPECT_EQ(log.Lines().size(), 4u);
-  EXPECT_NE(art.Get("square", 10, 10), nullptr);
+  EXPECT_NE(art.Get("square", 10, 10).texture, nullptr);
 }
 
 TEST_F(SdlArtCacheTest, PainterDrawsPicturesFillsAndPlaceholders) {
@@ -138,6 +141,78 @@ TEST_F(SdlArtCacheTest, WhatAnOpaqueFullScreenPictureCoversIsNotPainted) {
   cover.color.a = 0.5f;
   painter.Paint({under, cover}, PixelFrame{0, 0, 100, 100});
   EXPECT_EQ(log.Count("no art for \"hidden_under\""), 1);
+}
+
+// A pop grows a picture a little every frame: it is rasterised a few times on its way up, not once a
+// frame, scaled meanwhile, and rasterised at the size it comes to rest at once it stays there.
+TEST_F(SdlArtCacheTest, APictureThatGrowsIsScaledFromOneLargeRasterAndDrawnExactlyOnceItRests) {
+  SdlArtCache art(renderer.get(), folder);
+  const auto paintAt = [&art](int width) {
+    art.BeginPaint();
+    const SdlArtCache::Picture picture = art.Get("square", width, width / 2);
+    art.AfterFrame();
+    return picture;
+  };
+  paintAt(40);
+  for (int width = 44; width <= 120; width += 4) {
+    const SdlArtCache::Picture picture = paintAt(width);
+    ASSERT_NE(picture.texture, nullptr);
+    EXPECT_FALSE(picture.exact) << width;
+    EXPECT_GE(picture.width, width) << "a moving raster is never scaled up";
+  }
+  EXPECT_LE(art.rasterised(), 4);
+  const int whileMoving = art.rasterised();
+  // At rest: the next frames ask for a paint, which gets the size's own raster.
+  bool settle = false;
+  for (std::int64_t i = 0; i < SdlArtCache::kSteadyFrames && !settle; ++i) settle = art.AfterFrame();
+  EXPECT_TRUE(settle);
+  const SdlArtCache::Picture rested = paintAt(120);
+  EXPECT_TRUE(rested.exact);
+  // SDL_image may round a side up by a pixel; the painter copies it centred.
+  EXPECT_NEAR(rested.width, 120, 1);
+  EXPECT_EQ(art.rasterised(), whileMoving + 1);
+  // The next pop reuses what the first one made.
+  for (int width = 40; width <= 120; width += 4) paintAt(width);
+  EXPECT_EQ(art.rasterised(), whileMoving + 1);
+  // On a screen of another size the picture starts afresh: shown, it is drawn at its own size.
+  art.ClearTextures();
+  EXPECT_TRUE(paintAt(60).exact);
+}
+
+TEST_F(SdlArtCacheTest, TexturesNoPaintUsesAreFreedAfterAWhileButWhatTheScreenShowsStays) {
+  std::ofstream(folder / "backdrop.svg")
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10"/></svg>)";
+  SdlArtCache art(renderer.get(), folder);
+  art.BeginPaint();
+  art.Get("backdrop", 100, 100);
+  art.Get("square", 20, 10);
+  art.AfterFrame();
+  // The next screen shows the square only, and then nothing changes for a long while.
+  art.BeginPaint();
+  art.Get("square", 20, 10);
+  for (std::int64_t i = 0; i < SdlArtCache::kKeepFrames / 2; ++i) art.AfterFrame();
+  EXPECT_EQ(art.textures(), 2u) << "a picture gone a moment is kept";
+  for (std::int64_t i = 0; i < SdlArtCache::kKeepFrames; ++i) art.AfterFrame();
+  EXPECT_EQ(art.textures(), 1u);
+  EXPECT_NE(art.Get("square", 20, 10).texture, nullptr);
+}
+
+// Boxes land on whole pixels (rounded, not cut), and a picture made for its box is copied at its size.
+TEST_F(SdlArtCacheTest, PainterPutsPicturesOnWholePixels) {
+  std::ofstream(folder / "tile.svg")
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#00ff00"/></svg>)";
+  SdlPainter painter(renderer.get(), folder, folder / "no-font.ttf");
+  DrawItem tile;
+  tile.kind = DrawItem::Kind::Image;
+  tile.art = "tile";
+  tile.rect = {10.6f, 59.4f, 30.0f, 30.0f};
+  painter.Paint({tile}, PixelFrame{0, 0, 100, 100});
+  // Left edge 10.6 -> 11, top edge 100 - 89.4 = 10.6 -> 11, 30 pixels each way.
+  EXPECT_EQ(Pixel(11, 11), 0x00ff00ffu);
+  EXPECT_EQ(Pixel(40, 40), 0x00ff00ffu);
+  EXPECT_NE(Pixel(10, 20) & 0xffffff00, 0x00ff0000u);
+  EXPECT_NE(Pixel(20, 10) & 0xffffff00, 0x00ff0000u);
+  EXPECT_NE(Pixel(41, 20) & 0xffffff00, 0x00ff0000u);
 }
 
 }  // namespace
