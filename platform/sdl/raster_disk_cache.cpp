@@ -102,7 +102,8 @@ std::optional<RasterDiskCache::Pixels> RasterDiskCache::Read(const std::string& 
   const std::uint64_t w = GetNumber(header.data() + 8, 4);
   const std::uint64_t h = GetNumber(header.data() + 12, 4);
   if (!FitsRequest(w, width) || !FitsRequest(h, height) || size != kHeaderBytes + w * h * 4) return std::nullopt;
-  Pixels pixels{static_cast<int>(w), static_cast<int>(h), std::vector<std::uint8_t>(w * h * 4)};
+  Pixels pixels{static_cast<int>(w), static_cast<int>(h),
+                std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4))};
   if (!file.read(reinterpret_cast<char*>(pixels.rgba.data()), static_cast<std::streamsize>(pixels.rgba.size()))) {
     return std::nullopt;
   }
