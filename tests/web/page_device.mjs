@@ -49,6 +49,14 @@ function standIns() {
 
 const record = (game) => game.page.evaluate(() => ({ ...window.deviceRecord, vibrations: [...window.deviceRecord.vibrations] }));
 
+// Plays until the game ends; a second chance, offered once the videos have loaded, is declined.
+async function playToGameOver(game) {
+  const now = await playUntilPopup(game);
+  if (now.popup !== 'secondchance') return now;
+  await game.tapControl('game_end');
+  return game.until('the game-over popup', (seen) => seen.popup === 'gameover');
+}
+
 async function waitFor(what, probe, timeout = 5000) {
   const end = Date.now() + timeout;
   for (;;) {
@@ -146,8 +154,8 @@ const failed = await steps(async (ok) => {
   await pushAgainstTheWall(game);
   ok('the vibration switch in the pause popup is kept off in the page\'s storage');
 
-  // The videos load a minute after launch: until then a full board ends the game without an offer.
-  const end = await playUntilPopup(game);
+  // The videos load a minute after launch; on a slow machine they may have by now, and the offer is declined.
+  const end = await playToGameOver(game);
   assert.equal(end.popup, 'gameover', `the game ended with ${end.popup}`);
   const over = await lockState(game, 'the lock let go at the game\'s end', (await record(game)).requests, 0);
   assert.deepEqual(over.vibrations.slice(silentFrom), [], 'switched off, the page still vibrated');
@@ -161,7 +169,7 @@ const failed = await steps(async (ok) => {
   await game.frames(5);
   await game.tapControl('start');
   const beforeEnd = (await record(game)).vibrations.length;
-  const secondEnd = await playUntilPopup(game);
+  const secondEnd = await playToGameOver(game);
   assert.equal(secondEnd.popup, 'gameover', `the game ended with ${secondEnd.popup}`);
   const buzzed = await waitFor('the game-over buzz', async () => {
     const now = await record(game);
