@@ -3,6 +3,7 @@
 // changes: the game's state, its board, the controls a finger can press and where the board's cells lie.
 // Touches go through the browser's own touch input (the DevTools protocol's touch events), a frame or more
 // apart, as a finger's are.
+import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { watchConsole } from './browser_chromium.mjs';
@@ -187,4 +188,16 @@ export function slide(board, { last = false } = {}) {
     if (b.x > 0 && !occupied(board, b.x - 1, b.row)) return [[b.x, b.row], [b.x - 1, b.row]];
   }
   return null;
+}
+
+// Slides blocks until a popup shows; returns the game as the popup finds it.
+export async function playUntilPopup(game) {
+  for (let move = 0; move < 80; ++move) {
+    const now = await game.settled();
+    if (now.popup !== 'none') return now;
+    const cells = slide(now.board);
+    assert.ok(cells, `no block can slide on ${JSON.stringify(now.board)}`);
+    await game.dragCell(...cells);
+  }
+  throw new Error('eighty moves and the game still goes on');
 }

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { mkdirSync } from 'node:fs';
 import { serve, launch } from './browser_chromium.mjs';
-import { GamePage, blocksOf, phone, siteOrSkip, slide, steps } from './game_page_driver.mjs';
+import { GamePage, blocksOf, phone, siteOrSkip, playUntilPopup, steps } from './game_page_driver.mjs';
 
 const web = path.resolve(process.argv[2]);
 const output = path.resolve(process.argv[3]);
@@ -24,18 +24,6 @@ async function watchAd(game, title) {
   await game.until('the ad countdown to run out', (now) => now.ad && now.ad.countdown_over, 15000);
   await game.tap(game.css(page.ad.close));
   await game.until('the ad page to close', (now) => !now.ad);
-}
-
-// Slides blocks until a popup shows; returns the game as the popup finds it.
-async function playUntilPopup(game) {
-  for (let move = 0; move < 80; ++move) {
-    const now = await game.settled();
-    if (now.popup !== 'none') return now;
-    const cells = slide(now.board);
-    assert.ok(cells, `no block can slide on ${JSON.stringify(now.board)}`);
-    await game.dragCell(...cells);
-  }
-  throw new Error('eighty moves and the game still goes on');
 }
 
 const server = await serve(site);

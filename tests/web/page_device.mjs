@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { mkdirSync } from 'node:fs';
 import { serve, launch } from './browser_chromium.mjs';
-import { GamePage, phone, siteOrSkip, slide, steps } from './game_page_driver.mjs';
+import { GamePage, phone, siteOrSkip, playUntilPopup, steps } from './game_page_driver.mjs';
 
 const web = path.resolve(process.argv[2]);
 const output = path.resolve(process.argv[3]);
@@ -88,17 +88,6 @@ async function pushAgainstTheWall(game) {
   assert.ok(x >= 0, `no block to push on ${JSON.stringify(now.board)}`);
   await game.drag(game.cell(x, 0), game.cell(x - 12, 0));
   return game.settled();
-}
-
-async function playUntilPopup(game) {
-  for (let move = 0; move < 80; ++move) {
-    const now = await game.settled();
-    if (now.popup !== 'none') return now;
-    const cells = slide(now.board);
-    assert.ok(cells, `no block can slide on ${JSON.stringify(now.board)}`);
-    await game.dragCell(...cells);
-  }
-  throw new Error('eighty moves and the game still goes on');
 }
 
 const server = await serve(site);
