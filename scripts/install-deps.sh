@@ -16,7 +16,7 @@ build=(
   build-essential make cmake ninja-build pkgconf
   libsqlite3-dev libmd-dev nlohmann-json3-dev libbox2d-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
   libxml2-dev
 )
 desktop_tests=(xvfb xdotool imagemagick python3)

@@ -143,12 +143,7 @@ build_package freetype cmake -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DIS
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON "-DCMAKE_C_FLAGS=-DFT_CONFIG_MODULES_H=\\\"$freetype_modules\\\""
 build_package libsdl2-ttf cmake -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
 ttf_prefixes=("${prefixes[@]:1}")
-prefixes=("${sdl_prefixes[@]}")
-build_package libsdl2-mixer cmake -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
-  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
-  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF
-mixer_prefix="${prefixes[-1]}"
-sdl_family=("${sdl_prefixes[@]}" "$image_prefix" "${ttf_prefixes[@]}" "$mixer_prefix")
+sdl_family=("${sdl_prefixes[@]}" "$image_prefix" "${ttf_prefixes[@]}")
 prefixes=()
 build_package box2d cmake -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 box2d_prefix="${prefixes[-1]}"

@@ -5,12 +5,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <span>
 #include <system_error>
 
 namespace {
 
 // 0, or the errno of the first call that failed.
-int WriteAll(int fd, std::string_view text, bool flush) {
+int WriteAll(int fd, std::string_view text) {
   while (!text.empty()) {
     const ssize_t written = write(fd, text.data(), text.size());
     if (written < 0 && errno == EINTR) continue;
@@ -18,11 +19,11 @@ int WriteAll(int fd, std::string_view text, bool flush) {
     if (written == 0) return EIO;
     text.remove_prefix(static_cast<std::size_t>(written));
   }
-  if (!flush) return 0;
-  return fsync(fd) == 0 ? 0 : errno;
+  return 0;
 }
 
-bool WriteAndRename(const std::filesystem::path& path, std::string_view text, bool flush, std::string& problem) {
+bool WriteAndRename(const std::filesystem::path& path, std::span<const std::string_view> parts, bool flush,
+                    std::string& problem) {
   std::filesystem::path temporary = path;
   temporary += ".tmp-" + std::to_string(getpid());
   const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -30,7 +31,11 @@ bool WriteAndRename(const std::filesystem::path& path, std::string_view text, bo
     problem = "cannot write " + path.string() + ": " + std::strerror(errno);
     return false;
   }
-  int error = WriteAll(fd, text, flush);
+  int error = 0;
+  for (const std::string_view part : parts) {
+    if (error == 0) error = WriteAll(fd, part);
+  }
+  if (error == 0 && flush && fsync(fd) != 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
   std::error_code renamed;
   if (error == 0) std::filesystem::rename(temporary, path, renamed);
@@ -46,9 +51,10 @@ bool WriteAndRename(const std::filesystem::path& path, std::string_view text, bo
 }  // namespace
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view text, std::string& problem) {
-  return WriteAndRename(path, text, true, problem);
+  return WriteAndRename(path, std::span(&text, 1), true, problem);
 }
 
-bool ReplaceFileAtomically(const std::filesystem::path& path, std::string_view text, std::string& problem) {
-  return WriteAndRename(path, text, false, problem);
+bool ReplaceFileAtomically(const std::filesystem::path& path, std::span<const std::string_view> parts,
+                           std::string& problem) {
+  return WriteAndRename(path, parts, false, problem);
 }

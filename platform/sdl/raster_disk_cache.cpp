@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 #include "platform/core/atomic_file.h"
@@ -20,21 +19,6 @@ namespace {
 constexpr std::array<char, 8> kMagic{'S', 'S', 'R', 'A', 'S', 'T', '1', '\n'};
 constexpr std::size_t kHeaderBytes = 8 + 4 + 4 + 8;
 constexpr int kLargestSide = 4096;
-
-// Fast enough to check a full-screen picture in well under a millisecond, and any torn or flipped
-// bytes change it.
-std::uint64_t Checksum(const std::vector<std::uint8_t>& bytes) {
-  std::uint64_t sum = 0x9e3779b97f4a7c15u ^ bytes.size();
-  std::size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes.data() + i, 8);
-    sum = (sum ^ word) * 0x100000001b3u;
-    sum ^= sum >> 29;
-  }
-  for (; i < bytes.size(); ++i) sum = (sum ^ bytes[i]) * 0x100000001b3u;
-  return sum;
-}
 
 void PutNumber(std::string& out, std::uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
@@ -89,7 +73,55 @@ std::string RasterDiskCache::Key(std::string_view artDigest, int width, int heig
 
 RasterDiskCache::RasterDiskCache(fs::path folder) : folder_(std::move(folder)) {}
 
-std::optional<RasterDiskCache::Pixels> RasterDiskCache::Read(const std::string& key, int width, int height) const {
+// Fast enough to check a full-screen picture in well under a millisecond, and any torn or flipped bytes
+// change it: 8-byte words in order, then the bytes past the last whole word.
+RasterDiskCache::Reader::Checksum::Checksum(std::uint64_t length) : sum_(0x9e3779b97f4a7c15u ^ length) {}
+
+void RasterDiskCache::Reader::Checksum::Add(std::span<const std::uint8_t> bytes) {
+  const auto addWord = [this](const std::uint8_t* from) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, from, 8);
+    sum_ = (sum_ ^ word) * 0x100000001b3u;
+    sum_ ^= sum_ >> 29;
+  };
+  while (pendingBytes_ > 0 && pendingBytes_ < 8 && !bytes.empty()) {
+    pending_[pendingBytes_++] = bytes.front();
+    bytes = bytes.subspan(1);
+  }
+  if (pendingBytes_ == 8) {
+    addWord(pending_.data());
+    pendingBytes_ = 0;
+  }
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) addWord(bytes.data() + i);
+  for (; i < bytes.size(); ++i) pending_[pendingBytes_++] = bytes[i];
+}
+
+std::uint64_t RasterDiskCache::Reader::Checksum::Value() const {
+  std::uint64_t sum = sum_;
+  for (std::size_t i = 0; i < pendingBytes_; ++i) sum = (sum ^ pending_[i]) * 0x100000001b3u;
+  return sum;
+}
+
+RasterDiskCache::Reader::Reader(std::ifstream file, int width, int height, std::uint64_t expected)
+    : file_(std::move(file)),
+      width_(width),
+      height_(height),
+      expected_(expected),
+      checksum_(static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4) {}
+
+std::span<const std::uint8_t> RasterDiskCache::Reader::NextRows(int rows) {
+  if (rows <= 0 || rows > height_ - rowsRead_) return {};
+  band_.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(width_) * 4);
+  if (!file_.read(reinterpret_cast<char*>(band_.data()), static_cast<std::streamsize>(band_.size()))) return {};
+  rowsRead_ += rows;
+  checksum_.Add(band_);
+  return band_;
+}
+
+bool RasterDiskCache::Reader::Sound() const { return rowsRead_ == height_ && checksum_.Value() == expected_; }
+
+std::optional<RasterDiskCache::Reader> RasterDiskCache::Open(const std::string& key, int width, int height) const {
   if (folder_.empty()) return std::nullopt;
   const fs::path path = folder_ / (key + ".rgba");
   std::error_code error;
@@ -102,16 +134,11 @@ std::optional<RasterDiskCache::Pixels> RasterDiskCache::Read(const std::string& 
   const std::uint64_t w = GetNumber(header.data() + 8, 4);
   const std::uint64_t h = GetNumber(header.data() + 12, 4);
   if (!FitsRequest(w, width) || !FitsRequest(h, height) || size != kHeaderBytes + w * h * 4) return std::nullopt;
-  Pixels pixels{static_cast<int>(w), static_cast<int>(h),
-                std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4))};
-  if (!file.read(reinterpret_cast<char*>(pixels.rgba.data()), static_cast<std::streamsize>(pixels.rgba.size()))) {
-    return std::nullopt;
-  }
-  if (Checksum(pixels.rgba) != GetNumber(header.data() + 16, 8)) return std::nullopt;
-  return pixels;
+  return Reader(std::move(file), static_cast<int>(w), static_cast<int>(h), GetNumber(header.data() + 16, 8));
 }
 
-bool RasterDiskCache::Write(const std::string& key, const Pixels& pixels, std::string& problem) const {
+bool RasterDiskCache::Write(const std::string& key, int width, int height, std::span<const std::uint8_t> rgba,
+                            std::string& problem) const {
   if (folder_.empty()) return true;
   std::error_code error;
   fs::create_directories(folder_, error);
@@ -119,12 +146,13 @@ bool RasterDiskCache::Write(const std::string& key, const Pixels& pixels, std::s
     problem = "cannot make " + folder_.string() + ": " + error.message();
     return false;
   }
-  std::string bytes(kMagic.begin(), kMagic.end());
-  bytes.reserve(kHeaderBytes + pixels.rgba.size());
-  PutNumber(bytes, static_cast<std::uint64_t>(pixels.width), 4);
-  PutNumber(bytes, static_cast<std::uint64_t>(pixels.height), 4);
-  PutNumber(bytes, Checksum(pixels.rgba), 8);
-  bytes.append(reinterpret_cast<const char*>(pixels.rgba.data()), pixels.rgba.size());
+  Reader::Checksum checksum(rgba.size());
+  checksum.Add(rgba);
+  std::string header(kMagic.begin(), kMagic.end());
+  PutNumber(header, static_cast<std::uint64_t>(width), 4);
+  PutNumber(header, static_cast<std::uint64_t>(height), 4);
+  PutNumber(header, checksum.Value(), 8);
+  const std::string_view parts[] = {header, {reinterpret_cast<const char*>(rgba.data()), rgba.size()}};
   // A power cut may leave an entry empty or old, which reads as a miss: not worth waiting for the disk.
-  return ReplaceFileAtomically(folder_ / (key + ".rgba"), bytes, problem);
+  return ReplaceFileAtomically(folder_ / (key + ".rgba"), parts, problem);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,11 +17,40 @@
 // and the picture rasterised in its place writes it anew. Writes are atomic.
 class RasterDiskCache {
  public:
-  struct Pixels {
-    int width = 0;
-    int height = 0;
-    // RGBA, 4 bytes a pixel, rows top down with no padding.
-    std::vector<std::uint8_t> rgba;
+  // An entry opened for reading, its rows read in order a band at a time: a picture goes from the disk
+  // into its texture without a second copy of it whole.
+  class Reader {
+   public:
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // The next `rows` rows (RGBA, 4 bytes a pixel, top down, no padding); empty when the entry ends early.
+    // The view holds until the next call.
+    std::span<const std::uint8_t> NextRows(int rows);
+    // Whether every row was read and they are the pixels the entry was written with.
+    bool Sound() const;
+
+   private:
+    friend class RasterDiskCache;
+    class Checksum {
+     public:
+      explicit Checksum(std::uint64_t length);
+      void Add(std::span<const std::uint8_t> bytes);
+      std::uint64_t Value() const;
+
+     private:
+      std::uint64_t sum_;
+      std::array<std::uint8_t, 8> pending_{};
+      std::size_t pendingBytes_ = 0;
+    };
+    Reader(std::ifstream file, int width, int height, std::uint64_t expected);
+
+    std::ifstream file_;
+    int width_;
+    int height_;
+    int rowsRead_ = 0;
+    std::uint64_t expected_;
+    Checksum checksum_;
+    std::vector<std::uint8_t> band_;
   };
 
   // Where the system keeps caches: $XDG_CACHE_HOME/shiftstack/art, else ~/.cache/shiftstack/art; none in
@@ -32,11 +64,13 @@ class RasterDiskCache {
   // An empty folder keeps nothing: every read misses and writes are dropped.
   explicit RasterDiskCache(std::filesystem::path folder);
 
-  // The entry's pixels; none when it is missing or damaged, or is not of a size that could be asked for
-  // at `width` x `height`.
-  std::optional<Pixels> Read(const std::string& key, int width, int height) const;
-  // False, with `problem` said, when the entry cannot be written (the cache is only lost time).
-  bool Write(const std::string& key, const Pixels& pixels, std::string& problem) const;
+  // The entry, to read; none when it is missing, its header is damaged, or it is not of a size that could
+  // be asked for at `width` x `height`. Damaged pixels show once they are read (Reader::Sound).
+  std::optional<Reader> Open(const std::string& key, int width, int height) const;
+  // Writes `rgba` (`height` rows of `width` pixels, 4 bytes each, no padding) as the entry; false, with
+  // `problem` said, when it cannot be written (the cache is only lost time).
+  bool Write(const std::string& key, int width, int height, std::span<const std::uint8_t> rgba,
+             std::string& problem) const;
 
   const std::filesystem::path& folder() const { return folder_; }
 

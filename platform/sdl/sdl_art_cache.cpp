@@ -23,6 +23,9 @@ constexpr std::int64_t kSweepFrames = 30;
 // Art files are a few kilobytes; a larger one is not ours.
 constexpr std::uintmax_t kLargestFile = 4 << 20;
 
+// Rows a texture is filled with at a time: a picture never needs a second copy of itself whole.
+constexpr int kBandRows = 32;
+
 // The file's text; none, with `problem` said, when it is not a regular file or cannot be read whole.
 std::optional<std::string> ReadArt(const std::filesystem::path& path, std::string& problem) {
   std::error_code error;
@@ -44,22 +47,32 @@ std::optional<std::string> ReadArt(const std::filesystem::path& path, std::strin
   return text;
 }
 
-// The picture's pixels as SDL_image rasterises it to fit the box; none when it cannot.
-std::optional<RasterDiskCache::Pixels> RasteriseSvg(const std::string& svg, int width, int height) {
+// The picture as SDL_image rasterises it to fit the box, in RGBA rows with no padding; none when it cannot.
+SdlSurface RasteriseSvg(const std::string& svg, int width, int height) {
   SDL_RWops* data = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   SdlSurface loaded(IMG_LoadSizedSVG_RW(data, width, height));
   SDL_RWclose(data);
-  SdlSurface surface;
-  if (loaded) surface.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  if (!surface) return std::nullopt;
-  const auto rowBytes = static_cast<std::size_t>(surface->w) * 4;
-  RasterDiskCache::Pixels pixels{surface->w, surface->h,
-                                 std::vector<std::uint8_t>(rowBytes * static_cast<std::size_t>(surface->h))};
-  for (int y = 0; y < surface->h; ++y) {
-    std::memcpy(pixels.rgba.data() + rowBytes * static_cast<std::size_t>(y),
-                static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch, rowBytes);
+  const auto plainRgba = [](const SdlSurface& surface) {
+    return surface && surface->format->format == SDL_PIXELFORMAT_RGBA32 && surface->pitch == surface->w * 4;
+  };
+  if (!loaded || plainRgba(loaded)) return loaded;
+  SdlSurface converted(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  return plainRgba(converted) ? std::move(converted) : SdlSurface();
+}
+
+// The format SDL would give a texture made from a picture with transparency on this renderer, so that
+// drawing it is the renderer's plainest copy.
+Uint32 AlphaTextureFormat(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) == 0) {
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+      const Uint32 format = info.texture_formats[i];
+      if (!SDL_ISPIXELFORMAT_FOURCC(format) && SDL_ISPIXELFORMAT_ALPHA(format) && SDL_BYTESPERPIXEL(format) == 4) {
+        return format;
+      }
+    }
   }
-  return pixels;
+  return SDL_PIXELFORMAT_ARGB8888;
 }
 
 int Side(int pixels) { return std::clamp(pixels, 1, kLargestSize); }
@@ -71,7 +84,10 @@ int WithRoom(int pixels) {
 }  // namespace
 
 SdlArtCache::SdlArtCache(SDL_Renderer* renderer, std::filesystem::path folder, std::filesystem::path diskCache)
-    : renderer_(renderer), folder_(std::move(folder)), disk_(std::move(diskCache)) {}
+    : renderer_(renderer),
+      textureFormat_(AlphaTextureFormat(renderer)),
+      folder_(std::move(folder)),
+      disk_(std::move(diskCache)) {}
 
 const SdlArtCache::Source* SdlArtCache::Load(const std::string& name) {
   auto found = sources_.find(name);
@@ -104,43 +120,77 @@ std::optional<Vec2> SdlArtCache::WorldSize(const std::string& name) {
   return Vec2{source->viewBox.x / kSvgUnitsPerWorldUnit, source->viewBox.y / kSvgUnitsPerWorldUnit};
 }
 
+SdlTexture SdlArtCache::FillTexture(int width, int height, const NextRows& nextRows, bool& opaque) {
+  SdlTexture texture(SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC, width, height));
+  if (!texture) return texture;
+  const int pitch = width * 4;
+  std::vector<std::uint8_t> converted;
+  opaque = true;
+  for (int row = 0; row < height; row += kBandRows) {
+    const int rows = std::min(kBandRows, height - row);
+    const std::span<const std::uint8_t> band = nextRows(rows);
+    if (band.empty()) return {};
+    for (std::size_t i = 3; opaque && i < band.size(); i += 4) opaque = band[i] == 255;
+    const void* pixels = band.data();
+    if (textureFormat_ != SDL_PIXELFORMAT_RGBA32) {
+      converted.resize(band.size());
+      if (SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_RGBA32, band.data(), pitch, textureFormat_, converted.data(),
+                            pitch) != 0) {
+        return {};
+      }
+      pixels = converted.data();
+    }
+    const SDL_Rect rect{0, row, width, rows};
+    if (SDL_UpdateTexture(texture.get(), &rect, pixels, pitch) != 0) return {};
+  }
+  return texture;
+}
+
 std::optional<SdlArtCache::Raster> SdlArtCache::Rasterise(const std::string& name, const Source& source, int width,
                                                           int height) {
   const std::string key = RasterDiskCache::Key(source.digest, width, height);
-  std::optional<RasterDiskCache::Pixels> pixels = disk_.Read(key, width, height);
-  const bool fromDisk = pixels.has_value();
-  if (!fromDisk) {
-    pixels = RasteriseSvg(source.svg, width, height);
-    if (pixels) ++rasterised_;
-  }
   Raster raster;
-  if (pixels) {
-    SdlSurface surface(SDL_CreateRGBSurfaceWithFormatFrom(pixels->rgba.data(), pixels->width, pixels->height, 32,
-                                                          pixels->width * 4, SDL_PIXELFORMAT_RGBA32));
-    if (surface) raster.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  if (std::optional<RasterDiskCache::Reader> entry = disk_.Open(key, width, height)) {
+    raster.width = entry->width();
+    raster.height = entry->height();
+    raster.texture = FillTexture(
+        raster.width, raster.height, [&](int rows) { return entry->NextRows(rows); }, raster.opaque);
+    // A damaged entry shows only once read whole: the picture is then rasterised in its place.
+    if (!entry->Sound()) raster.texture.reset();
+  }
+  if (!raster.texture) {
+    const SdlSurface surface = RasteriseSvg(source.svg, width, height);
+    if (surface) {
+      ++rasterised_;
+      raster.width = surface->w;
+      raster.height = surface->h;
+      const std::span<const std::uint8_t> rgba(
+          static_cast<const std::uint8_t*>(surface->pixels),
+          static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h));
+      std::size_t at = 0;
+      raster.texture = FillTexture(
+          raster.width, raster.height,
+          [&](int rows) {
+            const std::span<const std::uint8_t> band =
+                rgba.subspan(at, static_cast<std::size_t>(rows) * static_cast<std::size_t>(surface->pitch));
+            at += band.size();
+            return band;
+          },
+          raster.opaque);
+      // Written at once rather than queued: a queue would hold a second copy of every new picture.
+      std::string problem;
+      if (raster.texture && !diskWriteFailed_ && !disk_.Write(key, raster.width, raster.height, rgba, problem)) {
+        Log::Warning("rasterised pictures are not kept on disk: " + problem);
+        diskWriteFailed_ = true;
+      }
+    }
   }
   if (!raster.texture) {
     Log::Warning("art \"" + name + "\" could not be drawn: " + SDL_GetError());
     sources_[name].reset();
     return std::nullopt;
   }
-  raster.width = pixels->width;
-  raster.height = pixels->height;
-  // A picture that hides everything under it lets the painter skip what it covers.
-  raster.opaque = true;
-  for (std::size_t i = 3; i < pixels->rgba.size(); i += 4) {
-    if (pixels->rgba[i] != 255) {
-      raster.opaque = false;
-      break;
-    }
-  }
   SDL_SetTextureBlendMode(raster.texture.get(), SDL_BLENDMODE_BLEND);
-  // Written at once rather than queued: a queue would hold a second copy of every new picture.
-  std::string problem;
-  if (!fromDisk && !diskWriteFailed_ && !disk_.Write(key, *pixels, problem)) {
-    Log::Warning("rasterised pictures are not kept on disk: " + problem);
-    diskWriteFailed_ = true;
-  }
   return raster;
 }
 

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -92,10 +94,16 @@ class SdlArtCache {
   // `exact` says whether the raster was made for that size.
   Raster* Find(const std::string& name, int width, int height, bool& exact);
   std::optional<Raster> Rasterise(const std::string& name, const Source& source, int width, int height);
+  // The next rows of RGBA pixels, 4 bytes each and no padding; empty when there are none.
+  using NextRows = std::function<std::span<const std::uint8_t>(int rows)>;
+  // A texture filled from `nextRows` a band at a time; none when it cannot be made or filled. `opaque`
+  // says whether every pixel was.
+  SdlTexture FillTexture(int width, int height, const NextRows& nextRows, bool& opaque);
   Raster* Touch(Raster& raster);
   void FreeUnused();
 
   SDL_Renderer* renderer_;
+  Uint32 textureFormat_;
   std::filesystem::path folder_;
   RasterDiskCache disk_;
   std::map<std::string, std::optional<Source>, std::less<>> sources_;

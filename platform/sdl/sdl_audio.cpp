@@ -1,7 +1,5 @@
 #include "platform/sdl/sdl_audio.h"
 
-#include <SDL_mixer.h>
-
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -21,12 +19,20 @@ SdlAudio::SdlAudio(const std::string& recipesJson)
     return;
   }
   // No changes allowed: SDL converts our mono 16-bit samples to whatever the device plays.
-  if (Mix_OpenAudioDevice(SoundBank::kSampleRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
-    Log::Warning(std::string("no sound: ") + Mix_GetError());
+  SDL_AudioSpec wanted{};
+  wanted.freq = SoundBank::kSampleRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = 1024;
+  wanted.callback = &SdlAudio::FillStream;
+  wanted.userdata = this;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+  if (device_ == 0) {
+    Log::Warning(std::string("no sound: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
-  Mix_HookMusic(&SdlAudio::FillStream, this);
+  SDL_PauseAudioDevice(device_, 0);
   open_ = true;
   oneShotsHeard_ = AudioLog::recordedCount();
 }
@@ -34,8 +40,7 @@ SdlAudio::SdlAudio(const std::string& recipesJson)
 SdlAudio::~SdlAudio() {
   if (!open_) return;
   // Waits for a fill under way, so the device's thread is done with the mixer before it goes.
-  Mix_HookMusic(nullptr, nullptr);
-  Mix_CloseAudio();
+  SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

@@ -17,7 +17,7 @@
 class Scene;
 class AudioSource;
 
-// Sound through the audio device that SDL2_mixer opens: every one-shot the frame played (as the audio log
+// Sound through an SDL audio device: every one-shot the frame played (as the audio log
 // records them) as a voice of its own, and each audio source's own clip as a voice kept for it, looping
 // when the source loops, at the source's volume (silent while muted). A source whose clip is the bank's
 // music plays it as a streamed voice (SdlMusic), which gives way while one-shots play. The voices are
@@ -53,6 +53,7 @@ class SdlAudio {
 
   SoundBank bank_;
   bool open_ = false;
+  SDL_AudioDeviceID device_ = 0;
   // The mixer, and the music it renders, are shared with the device's thread. The music outlives the
   // mixer's voice of it.
   std::mutex mixing_;

@@ -26,7 +26,7 @@ class SdlOverlay;
 // The desktop backend: a resizable, high-DPI window drawn with SDL_Renderer (accelerated where the
 // machine has it, software otherwise), the mouse as the primary pointer, touches counted, Escape and the
 // back key as the back key (Escape first leaves full screen, which F11 switches), focus and the
-// background (a minimised or hidden window) reported, sound through our mixer on the device SDL2_mixer
+// background (a minimised or hidden window) reported, sound through our mixer on the audio device SDL
 // opens. Frames are capped at 60 per second and sleep in between; a frame that would look like the last
 // one is not presented.
 class SdlBackend final : public FrameBackend {

@@ -21,7 +21,12 @@ std::string ReadAll(const std::filesystem::path& path) {
 // Both ways of writing, the one that waits for the disk and the one that does not, replace whole.
 TEST(AtomicFileTest, ReplacesTheFileWholeAndLeavesNothingBehindWhenItCannot) {
   using Write = bool (*)(const std::filesystem::path&, std::string_view, std::string&);
-  for (const Write write : {Write{&WriteFileAtomically}, Write{&ReplaceFileAtomically}}) {
+  // The second writes the text in two parts, which must land one after the other.
+  const Write inParts = [](const std::filesystem::path& path, std::string_view text, std::string& problem) {
+    const std::string_view parts[] = {text.substr(0, text.size() / 2), text.substr(text.size() / 2)};
+    return ReplaceFileAtomically(path, parts, problem);
+  };
+  for (const Write write : {Write{&WriteFileAtomically}, inParts}) {
     TempDir dir;
     const std::filesystem::path file = dir.path() / "report.json";
     std::string problem;

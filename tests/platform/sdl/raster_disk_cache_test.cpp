@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "platform/core/log.h"
@@ -96,17 +98,33 @@ TEST_F(RasterDiskCacheTest, ALaterStartReadsWhatAnEarlierOneRasterisedUnlessTheE
   }
 }
 
-TEST_F(RasterDiskCacheTest, AnEntryOfAnotherSizeOrKeyIsNeverRead) {
+TEST_F(RasterDiskCacheTest, AnEntryReadsBackInBandsOfAnySizeAndNeverForAnotherSizeOrKey) {
   const RasterDiskCache cache(root / "cache");
-  const RasterDiskCache::Pixels pixels{4, 2, std::vector<std::uint8_t>(4 * 2 * 4, 0x7f)};
+  // 3 pixels a row: bands of 12 or 36 bytes, never whole 8-byte words, which the checksum must take in order.
+  std::vector<std::uint8_t> rgba(3 * 5 * 4);
+  for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 7 + 1);
   std::string problem;
-  ASSERT_TRUE(cache.Write("k", pixels, problem)) << problem;
-  ASSERT_TRUE(cache.Read("k", 4, 2));
-  EXPECT_EQ(cache.Read("k", 4, 2)->rgba, pixels.rgba);
+  ASSERT_TRUE(cache.Write("k", 3, 5, rgba, problem)) << problem;
+  std::optional<RasterDiskCache::Reader> entry = cache.Open("k", 3, 5);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->width(), 3);
+  EXPECT_EQ(entry->height(), 5);
+  std::vector<std::uint8_t> read;
+  for (const int rows : {1, 3}) {
+    const std::span<const std::uint8_t> band = entry->NextRows(rows);
+    read.insert(read.end(), band.begin(), band.end());
+  }
+  EXPECT_FALSE(entry->Sound()) << "a row is still unread";
+  EXPECT_TRUE(entry->NextRows(2).empty()) << "past the last row";
+  const std::span<const std::uint8_t> last = entry->NextRows(1);
+  read.insert(read.end(), last.begin(), last.end());
+  EXPECT_EQ(read, rgba);
+  EXPECT_TRUE(entry->Sound());
   // An entry larger than the box asked for cannot be a raster made for it.
-  EXPECT_FALSE(cache.Read("k", 2, 2));
-  EXPECT_FALSE(cache.Read("other", 4, 2));
-  EXPECT_FALSE(RasterDiskCache(fs::path()).Read("k", 4, 2));
+  EXPECT_FALSE(cache.Open("k", 1, 5));
+  EXPECT_FALSE(cache.Open("k", 3, 3));
+  EXPECT_FALSE(cache.Open("other", 3, 5));
+  EXPECT_FALSE(RasterDiskCache(fs::path()).Open("k", 3, 5));
 }
 
 TEST_F(RasterDiskCacheTest, TheFolderIsWhereTheSystemKeepsCaches) {
