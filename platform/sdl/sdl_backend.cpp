@@ -307,8 +307,9 @@ void SdlBackend::EndFrame(Engine& engine) {
   if (drawnThisFrame_) {
     SDL_RenderPresent(renderer_.get());
     if (presented_++ == 0) Log::Info("first frame presented");
-    drawnThisFrame_ = false;
   }
+  pacer_.Frame(drawnThisFrame_);
+  drawnThisFrame_ = false;
   if (painter_->AfterFrame()) redraw_ = true;
   if (!audio_ && presented_ > 0) StartAudio();
   if (audio_) audio_->Update(engine.scene());
@@ -345,13 +346,20 @@ void SdlBackend::SetAudioPaused(bool paused) {
   if (audio_) audio_->SetPaused(paused);
 }
 
-// Sleeps out the rest of the frame's 1/60 s, so an idle window costs next to nothing. In the browser the
-// page's animation frames pace the loop, and a frame must never block it.
+// Sleeps out the rest of the frame (FramePacer), so a window at rest costs next to nothing; a resting
+// wait ends at the first input. In the browser the page's animation frames pace the loop, and a frame must
+// never block it.
 void SdlBackend::Pace() {
 #ifndef __EMSCRIPTEN__
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / frequency;
-  if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
+  const bool restAllowed = options_.clock && !options_.fixedClock && frames_ > screenshotFrame_;
+  const double rest = pacer_.FrameSeconds(restAllowed) - spent;
+  if (rest > 0 && pacer_.Resting(restAllowed)) {
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(rest * 1000));
+  } else if (rest > 0) {
+    SDL_Delay(static_cast<Uint32>(rest * 1000));
+  }
   frameStart_ = SDL_GetPerformanceCounter();
 #endif
 }

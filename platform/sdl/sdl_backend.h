@@ -11,6 +11,7 @@
 #include "platform/device/portrait_frame.h"
 #include "platform/device/safe_insets.h"
 #include "platform/graphics/draw_list.h"
+#include "platform/graphics/frame_pacer.h"
 #include "platform/graphics/redraw_gate.h"
 #include "platform/scene/frame_backend.h"
 #include "platform/sdl/raster_disk_cache.h"
@@ -51,7 +52,7 @@ class SdlBackend final : public FrameBackend {
     std::function<SafeInsets()> safeInsets;
   };
 
-  static constexpr double kFrameSeconds = 1.0 / 60.0;
+  static constexpr double kFrameSeconds = FramePacer::kFrameSeconds;
 
   // Whether a window can be opened here at all (a display to talk to).
   static bool DisplayAvailable(std::string& why);
@@ -129,6 +130,7 @@ class SdlBackend final : public FrameBackend {
   Uint64 frameStart_ = 0;
   std::int64_t presented_ = 0;
   std::int64_t frames_ = 0;
+  FramePacer pacer_;
   std::filesystem::path screenshotFile_;
   std::int64_t screenshotFrame_ = -1;
 };
