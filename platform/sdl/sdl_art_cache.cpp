@@ -244,7 +244,7 @@ SdlArtCache::Picture SdlArtCache::Get(const std::string& name, int width, int he
   bool exact = false;
   Raster* raster = Find(name, width, height, exact);
   if (!raster) return {};
-  return {raster->texture.get(), raster->width, raster->height, exact};
+  return {raster->texture.get(), raster->width, raster->height, exact, raster->opaque};
 }
 
 bool SdlArtCache::Opaque(const std::string& name, int width, int height) {

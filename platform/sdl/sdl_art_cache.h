@@ -30,6 +30,8 @@ class SdlArtCache {
     int height = 0;
     // Rasterised for the size asked for (up to the pixel its shape rounds to), not scaled from another.
     bool exact = false;
+    // Covers its whole box with no transparency.
+    bool opaque = false;
   };
 
   // How long a size must stay the same before it gets a raster of its own, and how long a texture no

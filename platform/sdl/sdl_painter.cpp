@@ -41,9 +41,12 @@ SDL_Rect SdlPainter::ToSdl(const UIRect& rect) const {
   return Snap(rect.x, static_cast<float>(screenHeight_) - rect.y - rect.height, rect.width, rect.height);
 }
 
-void SdlPainter::Tint(SDL_Texture* texture, const Color& color) {
+void SdlPainter::Tint(SDL_Texture* texture, const Color& color, bool opaqueCopiedWhole) {
   SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
   SDL_SetTextureAlphaMod(texture, Channel(color.a));
+  // Blending an opaque, unfaded picture gives its own pixels: copying them is the same picture, faster.
+  const bool copied = opaqueCopiedWhole && Channel(color.a) == 255;
+  SDL_SetTextureBlendMode(texture, copied ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 std::size_t SdlPainter::FirstVisible(const std::vector<DrawItem>& items, int screenWidth) {
@@ -111,10 +114,10 @@ void SdlPainter::PaintSprite(const DrawItem& item) {
     }
     return;
   }
-  Tint(texture, item.color);
   int flip = SDL_FLIP_NONE;
   if (item.pixelsPerUnit.x < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (item.pixelsPerUnit.y < 0) flip |= SDL_FLIP_VERTICAL;
+  Tint(texture, item.color, picture.opaque && item.angle == 0 && flip == SDL_FLIP_NONE);
   const SDL_Rect shown = Place(box, picture);
   if (item.angle == 0 && flip == SDL_FLIP_NONE) {
     SDL_RenderCopy(renderer_, texture, nullptr, &shown);
@@ -140,7 +143,7 @@ void SdlPainter::PaintImage(const DrawItem& item) {
     PaintPlaceholder(cell, item.color);
     return;
   }
-  Tint(texture, item.color);
+  Tint(texture, item.color, picture.opaque && item.imageType != UIImage::ImageType::Filled);
   const SDL_Rect shownBox = Place(cell, picture);
   if (item.imageType != UIImage::ImageType::Filled) {
     SDL_RenderCopy(renderer_, texture, nullptr, &shownBox);
@@ -185,7 +188,7 @@ void SdlPainter::PaintText(const DrawItem& item) {
   const SDL_Rect box = ToSdl(item.rect);
   const SdlTextCache::Rendered text = text_.Get(item.text, Pixels(item.fontPixels), box.w);
   if (!text.texture) return;
-  Tint(text.texture, item.color);
+  Tint(text.texture, item.color, false);
   const SDL_Rect shown{box.x + (box.w - text.width) / 2, box.y + (box.h - text.height) / 2, text.width, text.height};
   SDL_RenderCopy(renderer_, text.texture, nullptr, &shown);
 }
@@ -223,7 +226,7 @@ void SdlPainter::PaintRichText(const DrawItem& item) {
     if (piece.placeholder) {
       PaintPlaceholder(cell, item.color);
     } else {
-      Tint(piece.picture.texture, item.color);
+      Tint(piece.picture.texture, item.color, false);
       const SDL_Rect shown = Place(cell, piece.picture);
       SDL_RenderCopy(renderer_, piece.picture.texture, nullptr, &shown);
     }

@@ -37,7 +37,8 @@ class SdlPainter {
   void PaintPlaceholder(const SDL_Rect& box, const Color& color);
   // The rectangle in the window's pixels (y down), its edges on whole pixels.
   SDL_Rect ToSdl(const UIRect& rect) const;
-  static void Tint(SDL_Texture* texture, const Color& color);
+  // `opaqueCopiedWhole`: the picture covers its box and is drawn unturned, whole.
+  static void Tint(SDL_Texture* texture, const Color& color, bool opaqueCopiedWhole);
 
   SDL_Renderer* renderer_;
   SdlArtCache art_;

@@ -215,4 +215,35 @@ TEST_F(SdlArtCacheTest, PainterPutsPicturesOnWholePixels) {
   EXPECT_NE(Pixel(41, 20) & 0xffffff00, 0x00ff0000u);
 }
 
+// An opaque picture drawn whole and unfaded is copied; one with see-through pixels, or faded, still lets
+// what is under it show.
+TEST_F(SdlArtCacheTest, OnlyAnOpaqueUnfadedPictureReplacesWhatIsUnderIt) {
+  std::ofstream(folder / "tile.svg")
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#00ff00"/></svg>)";
+  std::ofstream(folder / "glass.svg")
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#00ff00" fill-opacity="0.5"/></svg>)";
+  SdlPainter painter(renderer.get(), folder, folder / "no-font.ttf");
+  DrawItem red;
+  red.kind = DrawItem::Kind::Image;
+  red.rect = {0, 0, 100, 100};
+  red.color = {1, 0, 0, 1};
+  struct Case {
+    const char* art;
+    float alpha;
+    bool redShows;
+  };
+  for (const Case& c : {Case{"tile", 1, false}, Case{"tile", 0.5f, true}, Case{"glass", 1, true}}) {
+    SCOPED_TRACE(std::string(c.art) + " at alpha " + std::to_string(c.alpha));
+    DrawItem picture;
+    picture.kind = DrawItem::Kind::Image;
+    picture.art = c.art;
+    picture.rect = {20, 20, 40, 40};
+    picture.color = {1, 1, 1, c.alpha};
+    painter.Paint({red, picture}, PixelFrame{0, 0, 100, 100});
+    const Uint32 middle = Pixel(40, 40);
+    EXPECT_EQ((middle >> 24) > 0, c.redShows) << std::hex << middle;
+    EXPECT_GT(middle >> 16 & 0xff, 0u) << "green is drawn";
+  }
+}
+
 }  // namespace
