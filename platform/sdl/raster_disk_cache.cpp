@@ -16,8 +16,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bumped whenever the layout or the rasteriser's output changes, so old entries are never read as new.
-constexpr std::array<char, 8> kMagic{'S', 'S', 'R', 'A', 'S', 'T', '1', '\n'};
-constexpr std::size_t kHeaderBytes = 8 + 4 + 4 + 8;
+constexpr std::array<char, 8> kMagic{'S', 'S', 'R', 'A', 'S', 'T', '2', '\n'};
+// Magic, width, height, checksum, pixel format, flags.
+constexpr std::size_t kHeaderBytes = 8 + 4 + 4 + 8 + 4 + 4;
+constexpr std::uint64_t kOpaqueFlag = 1;
 constexpr int kLargestSide = 4096;
 
 void PutNumber(std::string& out, std::uint64_t value, int bytes) {
@@ -103,10 +105,13 @@ std::uint64_t RasterDiskCache::Reader::Checksum::Value() const {
   return sum;
 }
 
-RasterDiskCache::Reader::Reader(std::ifstream file, int width, int height, std::uint64_t expected)
+RasterDiskCache::Reader::Reader(std::ifstream file, int width, int height, std::uint32_t format, bool opaque,
+                                std::uint64_t expected)
     : file_(std::move(file)),
       width_(width),
       height_(height),
+      format_(format),
+      opaque_(opaque),
       expected_(expected),
       checksum_(static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4) {}
 
@@ -134,10 +139,12 @@ std::optional<RasterDiskCache::Reader> RasterDiskCache::Open(const std::string& 
   const std::uint64_t w = GetNumber(header.data() + 8, 4);
   const std::uint64_t h = GetNumber(header.data() + 12, 4);
   if (!FitsRequest(w, width) || !FitsRequest(h, height) || size != kHeaderBytes + w * h * 4) return std::nullopt;
-  return Reader(std::move(file), static_cast<int>(w), static_cast<int>(h), GetNumber(header.data() + 16, 8));
+  return Reader(std::move(file), static_cast<int>(w), static_cast<int>(h),
+                static_cast<std::uint32_t>(GetNumber(header.data() + 24, 4)),
+                (GetNumber(header.data() + 28, 4) & kOpaqueFlag) != 0, GetNumber(header.data() + 16, 8));
 }
 
-bool RasterDiskCache::Write(const std::string& key, int width, int height, std::span<const std::uint8_t> rgba,
+bool RasterDiskCache::Write(const std::string& key, const Picture& picture, std::span<const std::uint8_t> pixels,
                             std::string& problem) const {
   if (folder_.empty()) return true;
   std::error_code error;
@@ -146,13 +153,15 @@ bool RasterDiskCache::Write(const std::string& key, int width, int height, std::
     problem = "cannot make " + folder_.string() + ": " + error.message();
     return false;
   }
-  Reader::Checksum checksum(rgba.size());
-  checksum.Add(rgba);
+  Reader::Checksum checksum(pixels.size());
+  checksum.Add(pixels);
   std::string header(kMagic.begin(), kMagic.end());
-  PutNumber(header, static_cast<std::uint64_t>(width), 4);
-  PutNumber(header, static_cast<std::uint64_t>(height), 4);
+  PutNumber(header, static_cast<std::uint64_t>(picture.width), 4);
+  PutNumber(header, static_cast<std::uint64_t>(picture.height), 4);
   PutNumber(header, checksum.Value(), 8);
-  const std::string_view parts[] = {header, {reinterpret_cast<const char*>(rgba.data()), rgba.size()}};
+  PutNumber(header, picture.format, 4);
+  PutNumber(header, picture.opaque ? kOpaqueFlag : 0, 4);
+  const std::string_view parts[] = {header, {reinterpret_cast<const char*>(pixels.data()), pixels.size()}};
   // A power cut may leave an entry empty or old, which reads as a miss: not worth waiting for the disk.
   return ReplaceFileAtomically(folder_ / (key + ".rgba"), parts, problem);
 }

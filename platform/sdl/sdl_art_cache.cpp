@@ -47,17 +47,27 @@ std::optional<std::string> ReadArt(const std::filesystem::path& path, std::strin
   return text;
 }
 
-// The picture as SDL_image rasterises it to fit the box, in RGBA rows with no padding; none when it cannot.
-SdlSurface RasteriseSvg(const std::string& svg, int width, int height) {
+// The picture as SDL_image rasterises it to fit the box, in `format` (4 bytes a pixel) with no padding;
+// none when it cannot.
+SdlSurface RasteriseSvg(const std::string& svg, int width, int height, Uint32 format) {
   SDL_RWops* data = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   SdlSurface loaded(IMG_LoadSizedSVG_RW(data, width, height));
   SDL_RWclose(data);
-  const auto plainRgba = [](const SdlSurface& surface) {
-    return surface && surface->format->format == SDL_PIXELFORMAT_RGBA32 && surface->pitch == surface->w * 4;
+  const auto unpadded = [format](const SdlSurface& surface) {
+    return surface && surface->format->format == format && surface->pitch == surface->w * 4;
   };
-  if (!loaded || plainRgba(loaded)) return loaded;
-  SdlSurface converted(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  return plainRgba(converted) ? std::move(converted) : SdlSurface();
+  if (!loaded || unpadded(loaded)) return loaded;
+  SdlSurface converted(SDL_ConvertSurfaceFormat(loaded.get(), format, 0));
+  return unpadded(converted) ? std::move(converted) : SdlSurface();
+}
+
+// Whether every pixel of a 4-byte surface is fully opaque.
+bool AllOpaque(const SDL_Surface& surface) {
+  const Uint32 alpha = surface.format->Amask;
+  if (alpha == 0) return true;
+  const auto* pixels = static_cast<const Uint32*>(surface.pixels);
+  const std::size_t count = static_cast<std::size_t>(surface.w) * static_cast<std::size_t>(surface.h);
+  return std::all_of(pixels, pixels + count, [alpha](Uint32 pixel) { return (pixel & alpha) == alpha; });
 }
 
 // The format SDL would give a texture made from a picture with transparency on this renderer, so that
@@ -120,22 +130,19 @@ std::optional<Vec2> SdlArtCache::WorldSize(const std::string& name) {
   return Vec2{source->viewBox.x / kSvgUnitsPerWorldUnit, source->viewBox.y / kSvgUnitsPerWorldUnit};
 }
 
-SdlTexture SdlArtCache::FillTexture(int width, int height, const NextRows& nextRows, bool& opaque) {
+SdlTexture SdlArtCache::FillTexture(int width, int height, Uint32 format, const NextRows& nextRows) {
   SdlTexture texture(SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC, width, height));
   if (!texture) return texture;
   const int pitch = width * 4;
   std::vector<std::uint8_t> converted;
-  opaque = true;
   for (int row = 0; row < height; row += kBandRows) {
     const int rows = std::min(kBandRows, height - row);
     const std::span<const std::uint8_t> band = nextRows(rows);
     if (band.empty()) return {};
-    for (std::size_t i = 3; opaque && i < band.size(); i += 4) opaque = band[i] == 255;
     const void* pixels = band.data();
-    if (textureFormat_ != SDL_PIXELFORMAT_RGBA32) {
+    if (format != textureFormat_) {
       converted.resize(band.size());
-      if (SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_RGBA32, band.data(), pitch, textureFormat_, converted.data(),
-                            pitch) != 0) {
+      if (SDL_ConvertPixels(width, rows, format, band.data(), pitch, textureFormat_, converted.data(), pitch) != 0) {
         return {};
       }
       pixels = converted.data();
@@ -153,33 +160,33 @@ std::optional<SdlArtCache::Raster> SdlArtCache::Rasterise(const std::string& nam
   if (std::optional<RasterDiskCache::Reader> entry = disk_.Open(key, width, height)) {
     raster.width = entry->width();
     raster.height = entry->height();
-    raster.texture = FillTexture(
-        raster.width, raster.height, [&](int rows) { return entry->NextRows(rows); }, raster.opaque);
+    raster.opaque = entry->opaque();
+    raster.texture =
+        FillTexture(raster.width, raster.height, entry->format(), [&](int rows) { return entry->NextRows(rows); });
     // A damaged entry shows only once read whole: the picture is then rasterised in its place.
     if (!entry->Sound()) raster.texture.reset();
   }
   if (!raster.texture) {
-    const SdlSurface surface = RasteriseSvg(source.svg, width, height);
+    const SdlSurface surface = RasteriseSvg(source.svg, width, height, textureFormat_);
     if (surface) {
       ++rasterised_;
       raster.width = surface->w;
       raster.height = surface->h;
-      const std::span<const std::uint8_t> rgba(
+      raster.opaque = AllOpaque(*surface);
+      const std::span<const std::uint8_t> pixels(
           static_cast<const std::uint8_t*>(surface->pixels),
           static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h));
       std::size_t at = 0;
-      raster.texture = FillTexture(
-          raster.width, raster.height,
-          [&](int rows) {
-            const std::span<const std::uint8_t> band =
-                rgba.subspan(at, static_cast<std::size_t>(rows) * static_cast<std::size_t>(surface->pitch));
-            at += band.size();
-            return band;
-          },
-          raster.opaque);
+      raster.texture = FillTexture(raster.width, raster.height, textureFormat_, [&](int rows) {
+        const std::span<const std::uint8_t> band =
+            pixels.subspan(at, static_cast<std::size_t>(rows) * static_cast<std::size_t>(surface->pitch));
+        at += band.size();
+        return band;
+      });
       // Written at once rather than queued: a queue would hold a second copy of every new picture.
       std::string problem;
-      if (raster.texture && !diskWriteFailed_ && !disk_.Write(key, raster.width, raster.height, rgba, problem)) {
+      const RasterDiskCache::Picture picture{raster.width, raster.height, textureFormat_, raster.opaque};
+      if (raster.texture && !diskWriteFailed_ && !disk_.Write(key, picture, pixels, problem)) {
         Log::Warning("rasterised pictures are not kept on disk: " + problem);
         diskWriteFailed_ = true;
       }

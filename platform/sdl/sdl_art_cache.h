@@ -96,11 +96,11 @@ class SdlArtCache {
   // `exact` says whether the raster was made for that size.
   Raster* Find(const std::string& name, int width, int height, bool& exact);
   std::optional<Raster> Rasterise(const std::string& name, const Source& source, int width, int height);
-  // The next rows of RGBA pixels, 4 bytes each and no padding; empty when there are none.
+  // The next rows of pixels, 4 bytes each and no padding; empty when there are none.
   using NextRows = std::function<std::span<const std::uint8_t>(int rows)>;
-  // A texture filled from `nextRows` a band at a time; none when it cannot be made or filled. `opaque`
-  // says whether every pixel was.
-  SdlTexture FillTexture(int width, int height, const NextRows& nextRows, bool& opaque);
+  // A texture filled from `nextRows`, pixels in `format`, a band at a time; none when it cannot be made or
+  // filled.
+  SdlTexture FillTexture(int width, int height, Uint32 format, const NextRows& nextRows);
   Raster* Touch(Raster& raster);
   void FreeUnused();
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/sdl/sdl_art_cache.h"
@@ -104,11 +105,13 @@ TEST_F(RasterDiskCacheTest, AnEntryReadsBackInBandsOfAnySizeAndNeverForAnotherSi
   std::vector<std::uint8_t> rgba(3 * 5 * 4);
   for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 7 + 1);
   std::string problem;
-  ASSERT_TRUE(cache.Write("k", 3, 5, rgba, problem)) << problem;
+  ASSERT_TRUE(cache.Write("k", {3, 5, 0x16362004u, true}, rgba, problem)) << problem;
   std::optional<RasterDiskCache::Reader> entry = cache.Open("k", 3, 5);
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->width(), 3);
   EXPECT_EQ(entry->height(), 5);
+  EXPECT_EQ(entry->format(), 0x16362004u);
+  EXPECT_TRUE(entry->opaque());
   std::vector<std::uint8_t> read;
   for (const int rows : {1, 3}) {
     const std::span<const std::uint8_t> band = entry->NextRows(rows);
@@ -125,6 +128,22 @@ TEST_F(RasterDiskCacheTest, AnEntryReadsBackInBandsOfAnySizeAndNeverForAnotherSi
   EXPECT_FALSE(cache.Open("k", 3, 3));
   EXPECT_FALSE(cache.Open("other", 3, 5));
   EXPECT_FALSE(RasterDiskCache(fs::path()).Open("k", 3, 5));
+}
+
+TEST_F(RasterDiskCacheTest, APictureReadFromDiskIsAsOpaqueAsTheOneRasterised) {
+  constexpr char kGlass[] =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 10"><rect width="20" height="10" fill="#00ff00" fill-opacity="0.5"/></svg>)";
+  for (const auto& [svg, opaque] : {std::pair{kGreen, true}, std::pair{kGlass, false}}) {
+    SCOPED_TRACE(svg);
+    fs::remove_all(root / "cache");
+    std::ofstream(root / "art" / "flag.svg") << svg;
+    for (const int rasterised : {1, 0}) {
+      SdlArtCache art(renderer.get(), root / "art", root / "cache");
+      art.BeginPaint();
+      EXPECT_EQ(art.Opaque("flag", 40, 20), opaque);
+      EXPECT_EQ(art.rasterised(), rasterised) << "the second start reads the first one's entry";
+    }
+  }
 }
 
 TEST_F(RasterDiskCacheTest, TheFolderIsWhereTheSystemKeepsCaches) {
