@@ -1,6 +1,6 @@
 #include "platform/sdl/sdl_art_cache.h"
 
-#include <SDL_image.h>
+#include "platform/sdl/sdl_image_library.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,7 +51,7 @@ std::optional<std::string> ReadArt(const std::filesystem::path& path, std::strin
 // none when it cannot.
 SdlSurface RasteriseSvg(const std::string& svg, int width, int height, Uint32 format) {
   SDL_RWops* data = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  SdlSurface loaded(IMG_LoadSizedSVG_RW(data, width, height));
+  SdlSurface loaded(SdlImageLibrary::LoadSizedSvg(data, width, height));
   SDL_RWclose(data);
   const auto unpadded = [format](const SdlSurface& surface) {
     return surface && surface->format->format == format && surface->pitch == surface->w * 4;

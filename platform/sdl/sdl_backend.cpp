@@ -1,6 +1,6 @@
 #include "platform/sdl/sdl_backend.h"
 
-#include <SDL_image.h>
+#include "platform/sdl/sdl_image_library.h"
 
 #include <algorithm>
 #include <cmath>
@@ -377,7 +377,7 @@ bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
   SdlSurface surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
   if (!surface ||
       SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) != 0 ||
-      IMG_SavePNG(surface.get(), file.c_str()) != 0) {
+      SdlImageLibrary::SavePng(surface.get(), file.c_str()) != 0) {
     Log::Error("the screenshot " + file.string() + " could not be written: " + SDL_GetError());
     return false;
   }

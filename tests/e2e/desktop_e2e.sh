@@ -4,7 +4,8 @@
 # the program, a script plays in the window as in the headless runner, SIGTERM ends the program cleanly.
 # A game closed with the window is offered again on the next launch and comes back as it was left.
 # Escape on the menu asks whether to quit and its quit button ends the program; a game without --seed logs
-# the seed it drew. An idle menu presents no new frames, and the installed program finds its own assets.
+# the seed it drew. An idle menu presents no new frames and, its pictures cached, never loads the image
+# library; the installed program finds its own assets.
 # usage: desktop_e2e.sh PROGRAM SOURCE_DIR BUILD_DIR. Exits 77 (skipped) without Xvfb, xdotool, ImageMagick
 # or python3 (which closes the window as a window manager would).
 set -uo pipefail
@@ -258,9 +259,15 @@ if [[ $quit_status == 0 ]]; then pass "its quit button ends the program with sta
   [[ -n "$app_pid" ]] && stop
 fi
 
-# --- an idle menu: frames run, but nothing new is presented
+# --- an idle menu: frames run, but nothing new is presented; the menu's pictures were cached by the starts
+# before, so the image library is never loaded
 start --prefs "$work/idle.db"
 sleep 3
+if grep -q 'libSDL2_image' "/proc/$app_pid/maps"; then
+  fail "a start whose pictures are all cached loaded SDL_image"
+else
+  pass "a start whose pictures are all cached does not load SDL_image"
+fi
 stop
 frames=$(sed -nE 's/.*frames run: ([0-9]+), presented: ([0-9]+).*/\1/p' "$work/err.txt")
 presented=$(sed -nE 's/.*frames run: ([0-9]+), presented: ([0-9]+).*/\2/p' "$work/err.txt")
