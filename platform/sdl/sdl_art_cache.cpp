@@ -47,20 +47,6 @@ std::optional<std::string> ReadArt(const std::filesystem::path& path, std::strin
   return text;
 }
 
-// The picture as SDL_image rasterises it to fit the box, in `format` (4 bytes a pixel) with no padding;
-// none when it cannot.
-SdlSurface RasteriseSvg(const std::string& svg, int width, int height, Uint32 format) {
-  SDL_RWops* data = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  SdlSurface loaded(SdlImageLibrary::LoadSizedSvg(data, width, height));
-  SDL_RWclose(data);
-  const auto unpadded = [format](const SdlSurface& surface) {
-    return surface && surface->format->format == format && surface->pitch == surface->w * 4;
-  };
-  if (!loaded || unpadded(loaded)) return loaded;
-  SdlSurface converted(SDL_ConvertSurfaceFormat(loaded.get(), format, 0));
-  return unpadded(converted) ? std::move(converted) : SdlSurface();
-}
-
 // Whether every pixel of a 4-byte surface is fully opaque.
 bool AllOpaque(const SDL_Surface& surface) {
   const Uint32 alpha = surface.format->Amask;
@@ -68,6 +54,39 @@ bool AllOpaque(const SDL_Surface& surface) {
   const auto* pixels = static_cast<const Uint32*>(surface.pixels);
   const std::size_t count = static_cast<std::size_t>(surface.w) * static_cast<std::size_t>(surface.h);
   return std::all_of(pixels, pixels + count, [alpha](Uint32 pixel) { return (pixel & alpha) == alpha; });
+}
+
+// A picture as SDL_image rasterises it to fit a box: 4 bytes a pixel, no padding, in the format asked for.
+struct Rasterised {
+  // Holds the pixels; its own format may no longer describe them.
+  SdlSurface surface;
+  bool opaque = false;
+};
+
+std::optional<Rasterised> RasteriseSvg(const std::string& svg, int width, int height, Uint32 format) {
+  SDL_RWops* data = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  SdlSurface loaded(SdlImageLibrary::LoadSizedSvg(data, width, height));
+  SDL_RWclose(data);
+  const auto plain = [](const SdlSurface& surface) {
+    return surface && surface->format->BytesPerPixel == 4 && surface->pitch == surface->w * 4;
+  };
+  if (loaded && !plain(loaded)) loaded.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+  if (!plain(loaded)) return std::nullopt;
+  Rasterised picture{nullptr, AllOpaque(*loaded)};
+  const Uint32 from = loaded->format->format;
+  if (from != format) {
+    // In place, a band at a time: never a second copy of the whole picture.
+    const int pitch = loaded->pitch;
+    std::vector<std::uint8_t> band(static_cast<std::size_t>(kBandRows) * static_cast<std::size_t>(pitch));
+    for (int row = 0; row < loaded->h; row += kBandRows) {
+      const int rows = std::min(kBandRows, loaded->h - row);
+      auto* pixels = static_cast<std::uint8_t*>(loaded->pixels) + static_cast<std::ptrdiff_t>(row) * pitch;
+      if (SDL_ConvertPixels(loaded->w, rows, from, pixels, pitch, format, band.data(), pitch) != 0) return std::nullopt;
+      std::memcpy(pixels, band.data(), static_cast<std::size_t>(rows) * static_cast<std::size_t>(pitch));
+    }
+  }
+  picture.surface = std::move(loaded);
+  return picture;
 }
 
 // The format SDL would give a texture made from a picture with transparency on this renderer, so that
@@ -87,8 +106,12 @@ Uint32 AlphaTextureFormat(SDL_Renderer* renderer) {
 
 int Side(int pixels) { return std::clamp(pixels, 1, kLargestSize); }
 
+// Rounded up to a step too: a picture's first sizes in a move vary with the frame times, and the step makes
+// the same move ask for the same raster again, which the disk cache then has.
 int WithRoom(int pixels) {
-  return Side(static_cast<int>(std::ceil(static_cast<float>(pixels) * SdlArtCache::kGrowthRoom)));
+  constexpr int kStep = 32;
+  const int roomy = static_cast<int>(std::ceil(static_cast<float>(pixels) * SdlArtCache::kGrowthRoom));
+  return Side((roomy + kStep - 1) / kStep * kStep);
 }
 
 }  // namespace
@@ -167,12 +190,12 @@ std::optional<SdlArtCache::Raster> SdlArtCache::Rasterise(const std::string& nam
     if (!entry->Sound()) raster.texture.reset();
   }
   if (!raster.texture) {
-    const SdlSurface surface = RasteriseSvg(source.svg, width, height, textureFormat_);
-    if (surface) {
+    if (const std::optional<Rasterised> rasterised = RasteriseSvg(source.svg, width, height, textureFormat_)) {
+      const SdlSurface& surface = rasterised->surface;
       ++rasterised_;
       raster.width = surface->w;
       raster.height = surface->h;
-      raster.opaque = AllOpaque(*surface);
+      raster.opaque = rasterised->opaque;
       const std::span<const std::uint8_t> pixels(
           static_cast<const std::uint8_t*>(surface->pixels),
           static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h));

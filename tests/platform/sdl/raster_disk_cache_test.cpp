@@ -146,6 +146,22 @@ TEST_F(RasterDiskCacheTest, APictureReadFromDiskIsAsOpaqueAsTheOneRasterised) {
   }
 }
 
+// A pop's sizes frame by frame depend on the frame times: the next start's pop, a little off the first
+// one's, still finds its moving rasters on disk.
+TEST_F(RasterDiskCacheTest, APopAFewPixelsOffTheLastStartsFindsItsRastersOnDisk) {
+  const auto pop = [this](int firstWidth) {
+    SdlArtCache art(renderer.get(), root / "art", root / "cache");
+    for (int width = firstWidth; width <= 80; width += 3) {
+      art.BeginPaint();
+      EXPECT_NE(art.Get("flag", width, width / 2).texture, nullptr);
+      art.AfterFrame();
+    }
+    return art.rasterised();
+  };
+  EXPECT_GT(pop(41), 0);
+  EXPECT_EQ(pop(43), 1) << "only the first frame, drawn at its own size before the picture moved";
+}
+
 TEST_F(RasterDiskCacheTest, TheFolderIsWhereTheSystemKeepsCaches) {
   {
     ScopedEnv cache("XDG_CACHE_HOME", "/var/tmp/c");
