@@ -14,19 +14,24 @@ constexpr std::size_t kMostTexts = 256;
 SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::filesystem::path fontFile)
     : renderer_(renderer), fontFile_(std::move(fontFile)) {}
 
+// One face, resized as the text asks: each face opened reads and parses the font file again and keeps its
+// own tables and glyphs, for every size a label pops through.
 TTF_Font* SdlTextCache::Font(int pixelSize) {
-  auto found = fonts_.find(pixelSize);
-  if (found != fonts_.end()) return found->second.get();
-  SdlFont font(TTF_OpenFont(fontFile_.c_str(), pixelSize));
-  if (!font) {
-    if (!fontMissingLogged_) Log::Error("the font " + fontFile_.string() + " could not be opened: " + TTF_GetError());
-    fontMissingLogged_ = true;
-    return nullptr;
+  if (!font_) {
+    font_.reset(TTF_OpenFont(fontFile_.c_str(), pixelSize));
+    if (!font_) {
+      if (!fontMissingLogged_) Log::Error("the font " + fontFile_.string() + " could not be opened: " + TTF_GetError());
+      fontMissingLogged_ = true;
+      return nullptr;
+    }
+    TTF_SetFontWrappedAlign(font_.get(), TTF_WRAPPED_ALIGN_CENTER);
+    fontSize_ = pixelSize;
   }
-  TTF_SetFontWrappedAlign(font.get(), TTF_WRAPPED_ALIGN_CENTER);
-  TTF_Font* raw = font.get();
-  fonts_.emplace(pixelSize, std::move(font));
-  return raw;
+  if (pixelSize != fontSize_) {
+    if (TTF_SetFontSize(font_.get(), pixelSize) != 0) return nullptr;
+    fontSize_ = pixelSize;
+  }
+  return font_.get();
 }
 
 SdlTextCache::Rendered SdlTextCache::Get(const std::string& text, int pixelSize, int wrapWidth) {

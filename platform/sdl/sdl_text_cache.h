@@ -33,6 +33,7 @@ class SdlTextCache {
   SDL_Renderer* renderer_;
   std::filesystem::path fontFile_;
   bool fontMissingLogged_ = false;
-  std::map<int, SdlFont> fonts_;
+  SdlFont font_;
+  int fontSize_ = 0;
   std::map<std::pair<std::string, std::pair<int, int>>, Entry> texts_;
 };
