@@ -342,6 +342,33 @@ TEST_F(SceneTest, FindChildByNameAndPath) {
   EXPECT_TRUE(SceneObject::FindByName("b") == b);
 }
 
+// Root objects come in the order of their storage slots, whatever made them roots and however slots are reused.
+TEST_F(SceneTest, RootObjectsFollowCreationReparentingDestructionAndReusedSlots) {
+  auto ourRoots = [&] {
+    std::vector<std::string> names;
+    for (const SceneObject& root : headless.engine().scene().RootObjects()) {
+      if (root.name().size() == 1) names.push_back(root.name());
+    }
+    return names;
+  };
+  SceneObject a = SceneObject::Create("a");
+  SceneObject b = SceneObject::Create("b");
+  SceneObject c = SceneObject::Create("c");
+  SceneObject::Create("d", a);
+  EXPECT_EQ(ourRoots(), (std::vector<std::string>{"a", "b", "c"}));
+  b.SetParent(c);
+  EXPECT_EQ(ourRoots(), (std::vector<std::string>{"a", "c"}));
+  a.Destroy();
+  headless.Step();
+  EXPECT_EQ(ourRoots(), (std::vector<std::string>{"c"}));
+  SceneObject::Create("e");
+  SceneObject f = SceneObject::Create("f", c);
+  f.SetParent({});
+  EXPECT_EQ(ourRoots(), (std::vector<std::string>{"e", "c", "f"})) << "e and f took the freed slots of a and d";
+  b.SetParent({});
+  EXPECT_EQ(ourRoots(), (std::vector<std::string>{"e", "b", "c", "f"}));
+}
+
 TEST_F(SceneTest, UnloadKeepsOnlyPersistentObjects) {
   SceneObject host = SceneObject::Create("[Host]");
   SceneObject module = SceneObject::Create("[Module]", host);
