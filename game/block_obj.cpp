@@ -1,8 +1,11 @@
 #include "game/block_obj.h"
 
+#include <array>
 #include <cassert>
+#include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "boosters/booster_controller.h"
 #include "game/block_controller.h"
@@ -41,7 +44,16 @@ void ShowAndPlay(const Ref<ParticleEffect>& effect) {
   effect->Play();
 }
 
-std::string GridName(int row, int column) { return "Grid_" + std::to_string(row) + "_" + std::to_string(column); }
+// "Grid_<row>_<column>", written into the caller's buffer: every update of the grid renames its boxes.
+std::string_view GridName(int row, int column, std::array<char, 32>& buffer) {
+  char* const last = buffer.data() + buffer.size();
+  constexpr std::string_view kPrefix = "Grid_";
+  char* end = std::copy(kPrefix.begin(), kPrefix.end(), buffer.data());
+  end = std::to_chars(end, last, row).ptr;
+  *end++ = '_';
+  end = std::to_chars(end, last, column).ptr;
+  return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
+}
 
 }  // namespace
 
@@ -81,20 +93,22 @@ void BlockObj::SetSortingOrder(int sorting) {
 void BlockObj::UpdateBoxGrid() {
   const int x = GetIntPositionX();
   const int y = GetIntPositionY();
+  std::array<char, 32> name;
   for (int i = 0; i < static_cast<int>(boxObjs.size()); ++i) {
     if (!OnBoard(x + i, y)) continue;
     Grid()[y].gridList[x + i] = GridCell(boxObjs[i], Self());
-    boxObjs[i].SetName(GridName(y, x + i));
+    boxObjs[i].SetName(GridName(y, x + i, name));
   }
 }
 
 void BlockObj::UpdateBoxObjBoard(int startX, int endX, int startY, int endY) {
+  std::array<char, 32> name;
   for (int i = 0; i < blockType; ++i) {
     if (OnBoard(startX + i, startY)) Grid()[startY].gridList[startX + i].Clear();
     if (!OnBoard(endX + i, endY)) continue;
     Grid()[endY].gridList[endX + i] = GridCell(boxObjs[i], Self());
     // Named after the start column: every caller moves a block straight down.
-    boxObjs[i].SetName(GridName(endY, startX + i));
+    boxObjs[i].SetName(GridName(endY, startX + i, name));
   }
 }
 

@@ -7,6 +7,8 @@
 #include "game/playing_controller.h"
 
 BoardSnapshot::BoardSnapshot(const std::vector<GridList>& grid, int width, int height) : rules_(width, height) {
+  // A block fills one cell at least: the board never holds more blocks than cells.
+  blocks_.reserve(static_cast<std::size_t>(width * height));
   int last = BoardRules::kNone;
   for (int row = 0; row < static_cast<int>(grid.size()) && row < height; ++row) {
     const std::vector<GridCell>& cells = grid[static_cast<std::size_t>(row)].gridList;
@@ -37,8 +39,11 @@ int BoardSnapshot::IndexOf(const Ref<BlockObj>& block) {
 }
 
 BoardBlock BoardSnapshot::Describe(const BlockObj& block) {
-  return BoardBlock{block.GetIntPositionX(), block.GetIntPositionY(), block.blockType,    block.hasBlockChain,
-                    block.BlockSpecial,      block.IsDestroy,         !block.canMoveBlock};
+  // The column and row of BlockObj::GetIntPositionX and Y, from one reading of the position.
+  const Vec3 position = block.gameObject().position();
+  return BoardBlock{static_cast<int>(position.x), static_cast<int>(position.y), block.blockType,
+                    block.hasBlockChain,          block.BlockSpecial,           block.IsDestroy,
+                    !block.canMoveBlock};
 }
 
 BlockObj& BoardSnapshot::BlockAt(int index) const { return *blocks_[static_cast<std::size_t>(index)]; }

@@ -62,7 +62,7 @@ Ref<Button> Find(const std::string& name) {
   Ref<Button> found;
   int foundRank = -1;
   Engine::Current().scene().ForEachComponent([&](SceneComponent& component) {
-    auto* button = dynamic_cast<Button*>(&component);
+    auto* button = scene_detail::ComponentCast<Button>(&component);
     if (!button || button->gameObject().name() != name) return;
     const int rank = Rank(ReachOf(*button));
     if (rank > foundRank) {

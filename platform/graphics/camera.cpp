@@ -57,7 +57,7 @@ Camera* Camera::main() {
   Camera* any = nullptr;
   scene.ForEachComponent([&](SceneComponent& component) {
     if (tagged) return;
-    auto* camera = dynamic_cast<Camera*>(&component);
+    auto* camera = scene_detail::ComponentCast<Camera>(&component);
     if (!camera || !camera->isActiveAndEnabled()) return;
     if (camera->gameObject().CompareTag(kMainCameraTag)) {
       tagged = camera;

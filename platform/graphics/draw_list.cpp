@@ -67,7 +67,7 @@ void AddWorld(Scene& scene, const Device& device, std::vector<DrawItem>& out) {
   std::vector<WorldEntry> entries;
   scene.ForEachComponent([&](SceneComponent& component) {
     if (!component.isActiveAndEnabled()) return;
-    if (auto* sprite = dynamic_cast<SpriteRenderer*>(&component)) {
+    if (auto* sprite = scene_detail::ComponentCast<SpriteRenderer>(&component)) {
       DrawItem item;
       item.art = sprite->sprite ? sprite->sprite.name() : sprite->material.mainTexture().name();
       const SceneObject object = sprite->gameObject();
@@ -79,7 +79,7 @@ void AddWorld(Scene& scene, const Device& device, std::vector<DrawItem>& out) {
       item.angle = object.eulerAngles().z;
       item.color = sprite->color;
       if (item.color.a > 0) entries.push_back({sprite->sortingOrder, std::move(item)});
-    } else if (auto* effect = dynamic_cast<ParticleEffect*>(&component)) {
+    } else if (auto* effect = scene_detail::ComponentCast<ParticleEffect>(&component)) {
       AddParticles(*effect, *camera, unit, entries);
     }
   });
@@ -110,20 +110,20 @@ void AddInterface(Scene& scene, const Device& device, std::vector<DrawItem>& out
           if (!component->enabled()) continue;
           DrawItem item;
           item.rect = rect;
-          if (auto* image = dynamic_cast<UIImage*>(component)) {
+          if (auto* image = scene_detail::ComponentCast<UIImage>(component)) {
             item.kind = DrawItem::Kind::Image;
             item.art = image->sprite.name();
             item.color = image->color;
             item.imageType = image->type;
             item.fillMethod = image->fillMethod;
             item.fillAmount = image->type == UIImage::ImageType::Filled ? image->fillAmount() : 1;
-          } else if (auto* label = dynamic_cast<TextLabel*>(component)) {
+          } else if (auto* label = scene_detail::ComponentCast<TextLabel>(component)) {
             if (label->text().empty()) continue;
             item.kind = DrawItem::Kind::Text;
             item.text = label->text();
             item.color = label->color;
             item.fontPixels = label->fontSize * InterfaceScale(object, device);
-          } else if (auto* rich = dynamic_cast<RichTextLabel*>(component)) {
+          } else if (auto* rich = scene_detail::ComponentCast<RichTextLabel>(component)) {
             if (rich->text().empty()) continue;
             item.kind = DrawItem::Kind::RichText;
             item.text = rich->text();

@@ -14,10 +14,14 @@ void ParticleEffect::Play() {
   hasParticles_ = true;
   time_ = 0;
   ++playCount_;
+  SetUpdateIdle(false);
   scene_detail::NoteVisualChange();
 }
 
-void ParticleEffect::Stop() { playing_ = false; }
+void ParticleEffect::Stop() {
+  playing_ = false;
+  SetUpdateIdle(true);
+}
 
 void ParticleEffect::Clear() {
   hasParticles_ = false;
@@ -32,5 +36,6 @@ void ParticleEffect::Update() {
   if (!loop && time_ >= duration - kClockTolerance) {
     playing_ = false;
     hasParticles_ = false;
+    SetUpdateIdle(true);
   }
 }

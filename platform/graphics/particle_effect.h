@@ -15,6 +15,8 @@ class ParticleEffect : public Component<ParticleEffect, Renderer> {
   float particleSize = 0.15f;
   float lineLength = 0;
 
+  ParticleEffect() { SetUpdateIdle(true); }
+
   // Starts over from the beginning, also when already playing.
   void Play();
   // Stops emitting; the drawer lets the particles already out fade.

@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "platform/core/log.h"
+#include "platform/scene/component_type.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/routine_scheduler.h"
 
@@ -127,8 +128,19 @@ SceneObject Scene::CreateObject(std::string_view name, SceneObject parent) {
     created.parent = parent;
     created.activeInHierarchy = parentRecord.activeInHierarchy;
     parentRecord.children.push_back(object);
+  } else {
+    AddRoot(index);
   }
   return object;
+}
+
+void Scene::AddRoot(std::uint32_t index) {
+  roots_.insert(std::lower_bound(roots_.begin(), roots_.end(), index), index);
+}
+
+void Scene::RemoveRoot(std::uint32_t index) {
+  auto at = std::lower_bound(roots_.begin(), roots_.end(), index);
+  if (at != roots_.end() && *at == index) roots_.erase(at);
 }
 
 namespace {
@@ -151,6 +163,7 @@ SceneComponent* Scene::AddComponent(SlotId object, std::unique_ptr<SceneComponen
   SceneComponent* raw = component.get();
   raw->id_ = SlotId{index, NextSceneSerial()};
   raw->object_ = SceneObject(object);
+  raw->typeIndex_ = scene_detail::ComponentTypeIndex(typeid(*raw));
   componentSlots_[index] = {raw, raw->id_.serial};
   componentOrder_.push_back(raw->id_);
   raw->hooks_ = raw->FrameHooks();
@@ -185,8 +198,19 @@ void Scene::RefreshListing(SceneComponent& component) {
   }
   component.listed_ = true;
   startsMayBeDue_ = true;
-  if (component.hooks_ & scene_detail::kUpdateHook) InsertBySerial(updateList_, component.id_);
+  if ((component.hooks_ & scene_detail::kUpdateHook) && !component.updateIdle_) {
+    InsertBySerial(updateList_, component.id_);
+  }
   if (component.hooks_ & scene_detail::kFixedUpdateHook) InsertBySerial(fixedUpdateList_, component.id_);
+}
+
+void Scene::RefreshUpdateListing(SceneComponent& component) {
+  if (!component.listed_ || !(component.hooks_ & scene_detail::kUpdateHook)) return;
+  if (component.updateIdle_) {
+    EraseBySerial(updateList_, component.id_);
+  } else {
+    InsertBySerial(updateList_, component.id_);
+  }
 }
 
 void Scene::Unlist(SceneComponent& component) {
@@ -281,9 +305,15 @@ void Scene::SetParent(SceneObject object, SceneObject parent, bool worldPosition
   if (ObjectRecord* old = Find(record.parent.id())) {
     auto& siblings = old->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), object), siblings.end());
+  } else {
+    RemoveRoot(object.id().index);
   }
   record.parent = parent;
-  if (parent) Get(parent.id()).children.push_back(object);
+  if (parent) {
+    Get(parent.id()).children.push_back(object);
+  } else {
+    AddRoot(object.id().index);
+  }
   MarkTransformChanged(record);
   RefreshActiveTree(record);
   if (worldPositionStays) {
@@ -351,6 +381,8 @@ void Scene::DestroyNow(SlotId id) {
     siblings.erase(
         std::remove_if(siblings.begin(), siblings.end(), [&](const SceneObject& s) { return s.id() == self.id(); }),
         siblings.end());
+  } else {
+    RemoveRoot(id.index);
   }
   std::unique_ptr<ObjectRecord> owned = std::move(objects_[id.index]);
   freeObjects_.push_back(id.index);
@@ -408,9 +440,8 @@ void Scene::Unload() {
 
 std::vector<SceneObject> Scene::RootObjects() {
   std::vector<SceneObject> roots;
-  for (auto& record : objects_) {
-    if (record && !Find(record->parent.id())) roots.push_back(SceneObject(record->id));
-  }
+  roots.reserve(roots_.size());
+  for (const std::uint32_t index : roots_) roots.push_back(SceneObject(objects_[index]->id));
   return roots;
 }
 

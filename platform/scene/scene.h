@@ -95,6 +95,8 @@ class Scene {
   }
   // After a component's enabled flag changed: the hook lists follow.
   void RefreshListing(SceneComponent& component);
+  // After a listed component's update became idle or busy (SceneComponent::SetUpdateIdle).
+  void RefreshUpdateListing(SceneComponent& component);
   // Grows whenever a watched component (SceneComponent::WatchedByLookups) comes, goes or changes
   // activity, or a tag changes; lookups that scan the scene (the main camera) cache their answer under it.
   std::uint64_t structureVersion() const { return structureVersion_; }
@@ -140,7 +142,7 @@ class Scene {
     Ref<T> found;
     ForEachComponent([&](SceneComponent& c) {
       if (found) return;
-      if (auto* typed = dynamic_cast<T*>(&c)) {
+      if (auto* typed = scene_detail::ComponentCast<T>(&c)) {
         if (includeInactive || c.gameObject().activeInHierarchy()) found = Ref<T>(typed);
       }
     });
@@ -171,6 +173,10 @@ class Scene {
 
   std::vector<std::unique_ptr<ObjectRecord>> objects_;
   std::vector<std::uint32_t> freeObjects_;
+  // Slot indices of the objects without a parent, ascending: the order a walk over the storage finds them.
+  std::vector<std::uint32_t> roots_;
+  void AddRoot(std::uint32_t index);
+  void RemoveRoot(std::uint32_t index);
   std::vector<ComponentSlot> componentSlots_;
   std::vector<std::uint32_t> freeComponents_;
   std::vector<SlotId> componentOrder_;

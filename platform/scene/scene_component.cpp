@@ -23,6 +23,12 @@ void SceneComponent::SetEnabled(bool enabled) {
   }
 }
 
+void SceneComponent::SetUpdateIdle(bool idle) {
+  if (updateIdle_ == idle) return;
+  updateIdle_ = idle;
+  if (object_ && Engine::HasCurrent()) Scene::Current().RefreshUpdateListing(*this);
+}
+
 bool SceneComponent::isActiveAndEnabled() const {
   return enabled_ && Engine::HasCurrent() && Scene::Current().IsActiveInHierarchy(object_.id());
 }

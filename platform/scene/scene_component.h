@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -48,7 +50,7 @@ class SceneComponent {
  public:
   SceneComponent() = default;
   // A copy (template instantiation) gets a fresh identity; only the fields of the derived class are copied.
-  SceneComponent(const SceneComponent& other) : enabled_(other.enabled_) {}
+  SceneComponent(const SceneComponent& other) : enabled_(other.enabled_), updateIdle_(other.updateIdle_) {}
   SceneComponent& operator=(const SceneComponent&) = delete;
   virtual ~SceneComponent() = default;
 
@@ -93,6 +95,14 @@ class SceneComponent {
   // their own, so the backend need not walk every component to find them.
   virtual bool ReadByBackend() const { return false; }
 
+  // Its most-derived type's index (scene_detail::ComponentTypeIndex) once it is in a scene; 0 before.
+  std::uint32_t typeIndex() const { return typeIndex_; }
+
+ protected:
+  // A component whose Update has nothing to do for a while (an effect that is not playing) says so and
+  // costs the frame nothing until it says otherwise; its place in the update order stays the same.
+  void SetUpdateIdle(bool idle);
+
  private:
   friend class Scene;
   SceneObject object_;
@@ -104,10 +114,37 @@ class SceneComponent {
   bool removed_ = false;
   bool listed_ = false;
   bool watched_ = false;
+  bool updateIdle_ = false;
   unsigned hooks_ = 0;
+  std::uint32_t typeIndex_ = 0;
 
   friend SlotId scene_detail::IdOfComponent(const SceneComponent*);
 };
+
+namespace scene_detail {
+
+// dynamic_cast<T*>(component), remembered per most-derived type: for one most-derived type the answer is
+// always the same (the same offset, or none), and asking the type system again costs a walk of the class
+// tree with name comparisons.
+template <class T>
+T* ComponentCast(SceneComponent* component) {
+  if (!component) return nullptr;
+  const std::uint32_t type = component->typeIndex();
+  if (type == 0) return dynamic_cast<T*>(component);
+  constexpr std::ptrdiff_t kUnknown = std::numeric_limits<std::ptrdiff_t>::min();
+  constexpr std::ptrdiff_t kNotA = kUnknown + 1;
+  thread_local std::vector<std::ptrdiff_t> offsets;
+  if (type >= offsets.size()) offsets.resize(type + 1, kUnknown);
+  std::ptrdiff_t& offset = offsets[type];
+  if (offset == kUnknown) {
+    T* cast = dynamic_cast<T*>(component);
+    offset = cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component) : kNotA;
+    return cast;
+  }
+  return offset == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(component) + offset);
+}
+
+}  // namespace scene_detail
 
 // Base for components that can be copied with a template: `class Foo : public Component<Foo>`.
 template <class Derived, class Base = SceneComponent>
@@ -129,7 +166,7 @@ class ReferenceRemap {
 
   template <class T>
   void Remap(Ref<T>& ref) {
-    T* mapped = dynamic_cast<T*>(scene_detail::LookupComponent(RemapComponent(ref.id())));
+    T* mapped = scene_detail::ComponentCast<T>(scene_detail::LookupComponent(RemapComponent(ref.id())));
     if (mapped) ref = Ref<T>(mapped);
   }
   template <class T>

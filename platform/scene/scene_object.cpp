@@ -55,7 +55,7 @@ SceneObject SceneObject::FindByName(std::string_view name) {
 }
 
 const std::string& SceneObject::name() const { return RecordOf(id_).name; }
-void SceneObject::SetName(std::string_view name) const { RecordOf(id_).name = std::string(name); }
+void SceneObject::SetName(std::string_view name) const { RecordOf(id_).name.assign(name); }
 const std::string& SceneObject::tag() const { return RecordOf(id_).tag; }
 void SceneObject::SetTag(std::string_view tag) const {
   RecordOf(id_).tag = std::string(tag);

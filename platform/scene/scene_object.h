@@ -21,6 +21,9 @@ SceneComponent* AddComponentTo(SlotId object, std::unique_ptr<SceneComponent> co
 std::span<const std::unique_ptr<SceneComponent>> ComponentsOf(SlotId object);
 bool IsRemoved(const SceneComponent* component);
 bool IsObjectAlive(SlotId object);
+// dynamic_cast<T*>(component), quicker (scene_component.h).
+template <class T>
+T* ComponentCast(SceneComponent* component);
 // Something the screen shows changed outside the scene's own bookkeeping (a drawn field, a running
 // effect): the next frame is drawn again. Does nothing without a running engine.
 void NoteVisualChange();
@@ -103,7 +106,7 @@ class SceneObject {
   Ref<T> GetComponent() const {
     for (const auto& c : scene_detail::ComponentsOf(id_)) {
       if (scene_detail::IsRemoved(c.get())) continue;
-      if (auto* found = dynamic_cast<T*>(c.get())) return Ref<T>(found);
+      if (auto* found = scene_detail::ComponentCast<T>(c.get())) return Ref<T>(found);
     }
     return {};
   }
@@ -112,7 +115,7 @@ class SceneObject {
     std::vector<Ref<T>> result;
     for (const auto& c : scene_detail::ComponentsOf(id_)) {
       if (scene_detail::IsRemoved(c.get())) continue;
-      if (auto* found = dynamic_cast<T*>(c.get())) result.push_back(Ref<T>(found));
+      if (auto* found = scene_detail::ComponentCast<T>(c.get())) result.push_back(Ref<T>(found));
     }
     return result;
   }
@@ -142,7 +145,7 @@ class SceneObject {
     if (!includeInactive && !object.activeInHierarchy()) return;
     for (const auto& c : scene_detail::ComponentsOf(object.id_)) {
       if (scene_detail::IsRemoved(c.get())) continue;
-      if (auto* found = dynamic_cast<T*>(c.get())) out.push_back(Ref<T>(found));
+      if (auto* found = scene_detail::ComponentCast<T>(c.get())) out.push_back(Ref<T>(found));
     }
     const int count = object.childCount();
     for (int i = 0; i < count; ++i) CollectInChildren<T>(object.GetChild(i), includeInactive, out);

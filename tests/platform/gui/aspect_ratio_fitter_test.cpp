@@ -55,4 +55,41 @@ TEST(AspectRatioFitterTest, APictureKeepsItsShapeFittedOrCoveringTheScreen) {
   }
 }
 
+// The fitter lays out again only when something it depends on may have moved: the screen's size, or the
+// parent's rectangle (every change of it is a visual change of the scene).
+TEST(AspectRatioFitterTest, ALayoutFollowsAResizeAndAChangedParent) {
+  HeadlessEngine headless{TestServices()};
+  Device& device = headless.engine().device();
+  device.screenWidth = 900;
+  device.screenHeight = 1600;
+  SceneObject root = SceneObject::Create("Canvas");
+  root.AddComponent<RectTransform>();
+  root.AddComponent<Canvas>()->referenceResolution = {900, 1600};
+  SceneObject frame = SceneObject::Create("Frame", root);
+  Ref<RectTransform> frameRect = frame.AddComponent<RectTransform>();
+  frameRect->anchorMin = {0, 0};
+  frameRect->anchorMax = {1, 1};
+  frameRect->sizeDelta = {0, 0};
+  SceneObject picture = SceneObject::Create("Picture", frame);
+  Ref<RectTransform> rect = picture.AddComponent<RectTransform>();
+  Ref<AspectRatioFitter> fitter = picture.AddComponent<AspectRatioFitter>();
+  fitter->aspectRatio = 9.0f / 16.0f;
+  headless.Step();
+  EXPECT_EQ(rect->sizeDelta, (Vec2{900, 1600}));
+
+  device.screenWidth = 450;
+  device.screenHeight = 800;
+  headless.Step();
+  EXPECT_EQ(rect->sizeDelta, (Vec2{900, 1600})) << "the canvas keeps its units on a screen of the same shape";
+  device.screenWidth = 1800;
+  device.screenHeight = 1600;
+  headless.Step();
+  EXPECT_EQ(rect->sizeDelta, (Vec2{450, 800})) << "a wider screen: fitted to its height";
+
+  frameRect->sizeDelta = {-630, 0};
+  scene_detail::NoteVisualChange();
+  headless.Step();
+  EXPECT_EQ(rect->sizeDelta, (Vec2{270, 480})) << "the parent narrowed: fitted to its width";
+}
+
 }  // namespace

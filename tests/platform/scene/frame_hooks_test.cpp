@@ -36,6 +36,12 @@ class OnlyFixed : public Component<OnlyFixed> {
 
 class DerivedTicker : public Component<DerivedTicker, Ticker> {};
 
+// A ticker that can say its Update has nothing to do.
+class Dozer : public Component<Dozer, Ticker> {
+ public:
+  void Doze(bool idle) { SetUpdateIdle(idle); }
+};
+
 class FrameHooksTest : public ::testing::Test {
  protected:
   FrameHooksTest() { updates = &log; }
@@ -119,6 +125,43 @@ TEST_F(FrameHooksTest, ChangesMadeDuringTheWalkAffectOnlyComponentsNotYetVisited
   EXPECT_EQ(Frame(), (std::vector<std::string>{"a", "c", "d"})) << "b is behind the walk, late has not started";
   headless.Step();
   EXPECT_EQ(Frame(), (std::vector<std::string>{"a", "b", "d", "late"}));
+}
+
+TEST_F(FrameHooksTest, AnIdleUpdateIsSkippedAndWakesInItsPlace) {
+  Make("a");
+  Ref<Dozer> b = SceneObject::Create("b").AddComponent<Dozer>();
+  b->label = "b";
+  Ref<Ticker> c = Make("c");
+  b->Doze(true);
+  headless.Step();
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"a", "c"})) << "idle from before its start";
+  b->Doze(false);
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"a", "b", "c"})) << "awake again, in creation order";
+
+  b->Doze(true);
+  b->SetEnabled(false);
+  b->SetEnabled(true);
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"a", "c"})) << "enabling does not wake an idle update";
+  b->SetEnabled(false);
+  b->Doze(false);
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"a", "c"})) << "waking does not enable";
+  b->SetEnabled(true);
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"a", "b", "c"}));
+
+  b->Doze(true);
+  c->onUpdate = [&] { b->Doze(false); };
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"a", "c"})) << "woken behind the walk";
+  c->onUpdate = nullptr;
+  SceneObject::Instantiate(b->gameObject());
+  b->Doze(true);
+  SceneObject::Instantiate(b->gameObject());
+  headless.Step();
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"a", "c", "b"})) << "a copy keeps the state it was copied in";
+
+  log.clear();
+  headless.engine().scene().RunFixedUpdate();
+  EXPECT_EQ(log, (std::vector<std::string>{"a:fixed", "b:fixed", "c:fixed", "b:fixed", "b:fixed"}))
+      << "the fixed hook runs regardless";
 }
 
 TEST_F(FrameHooksTest, FixedStepsRunTheFixedHookOfListedComponentsOnly) {

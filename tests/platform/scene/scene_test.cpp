@@ -43,6 +43,14 @@ class Linked : public Component<Linked> {
   }
 };
 
+// A component that is also something else, at another offset inside the object.
+class Named {
+ public:
+  virtual ~Named() = default;
+  std::string title = "named";
+};
+class NamedRecorder : public Component<NamedRecorder, Recorder>, public Named {};
+
 class SceneTest : public ::testing::Test {
  protected:
   SceneTest() { hookLog = &log; }
@@ -340,6 +348,54 @@ TEST_F(SceneTest, FindChildByNameAndPath) {
   EXPECT_FALSE(root.Find("b")) << "Find looks at direct children only";
   EXPECT_TRUE(root.FindInDescendants("b") == b);
   EXPECT_TRUE(SceneObject::FindByName("b") == b);
+}
+
+// Root objects come in the order of their storage slots, whatever made them roots and however slots are reused.
+TEST_F(SceneTest, RootObjectsFollowCreationReparentingDestructionAndReusedSlots) {
+  auto ourRoots = [&] {
+    std::vector<std::string> names;
+    for (const SceneObject& root : headless.engine().scene().RootObjects()) {
+      if (root.name().size() == 1) names.push_back(root.name());
+    }
+    return names;
+  };
+  SceneObject a = SceneObject::Create("a");
+  SceneObject b = SceneObject::Create("b");
+  SceneObject c = SceneObject::Create("c");
+  SceneObject::Create("d", a);
+  EXPECT_EQ(ourRoots(), (std::vector<std::string>{"a", "b", "c"}));
+  b.SetParent(c);
+  EXPECT_EQ(ourRoots(), (std::vector<std::string>{"a", "c"}));
+  a.Destroy();
+  headless.Step();
+  EXPECT_EQ(ourRoots(), (std::vector<std::string>{"c"}));
+  SceneObject::Create("e");
+  SceneObject f = SceneObject::Create("f", c);
+  f.SetParent({});
+  EXPECT_EQ(ourRoots(), (std::vector<std::string>{"e", "c", "f"})) << "e and f took the freed slots of a and d";
+  b.SetParent({});
+  EXPECT_EQ(ourRoots(), (std::vector<std::string>{"e", "b", "c", "f"}));
+}
+
+// Lookups by type answer as dynamic_cast does, the second time for a type (remembered) as the first.
+TEST_F(SceneTest, LookupsByTypeFindBasesSecondBasesAndNothingElse) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    SceneObject object = SceneObject::Create("o");
+    object.AddComponent<Linked>();
+    Ref<NamedRecorder> both = object.AddComponent<NamedRecorder>();
+    ASSERT_TRUE(object.GetComponent<Named>());
+    EXPECT_EQ(object.GetComponent<Named>().get(), dynamic_cast<Named*>(both.get()));
+    EXPECT_EQ(object.GetComponent<Named>()->title, "named");
+    EXPECT_NE(static_cast<void*>(object.GetComponent<Named>().get()), static_cast<void*>(both.get()))
+        << "the second base is not at the object's start";
+    EXPECT_EQ(object.GetComponent<Recorder>().get(), both.get());
+    EXPECT_EQ(object.GetComponents<SceneComponent>().size(), 2u);
+    SceneObject plain = SceneObject::Create("p");
+    plain.AddComponent<Linked>();
+    EXPECT_FALSE(plain.GetComponent<Named>());
+    EXPECT_FALSE(plain.GetComponent<Recorder>());
+  }
 }
 
 TEST_F(SceneTest, UnloadKeepsOnlyPersistentObjects) {
