@@ -8,7 +8,7 @@
 
 BoardSnapshot::BoardSnapshot(const std::vector<GridList>& grid, int width, int height) : rules_(width, height) {
   // A block fills one cell at least: the board never holds more blocks than cells.
-  blocks_.reserve(static_cast<std::size_t>(width * height));
+  blocks_.reserve(static_cast<std::size_t>(std::max(0, width)) * static_cast<std::size_t>(std::max(0, height)));
   int last = BoardRules::kNone;
   for (int row = 0; row < static_cast<int>(grid.size()) && row < height; ++row) {
     const std::vector<GridCell>& cells = grid[static_cast<std::size_t>(row)].gridList;
