@@ -22,6 +22,15 @@ SDL_Rect Snap(float x, float y, float width, float height) {
           std::max(1, static_cast<int>(std::lround(y + height)) - top)};
 }
 
+// A picture placed by its centre (a sprite) keeps one whole-pixel size wherever it stands, so that one
+// raster copies at every position it slides through; its corner is rounded, not its edges.
+SDL_Rect SnapCentred(float centreX, float centreY, float width, float height) {
+  const int w = std::max(1, static_cast<int>(std::lround(width)));
+  const int h = std::max(1, static_cast<int>(std::lround(height)));
+  return {static_cast<int>(std::lround(centreX - static_cast<float>(w) / 2)),
+          static_cast<int>(std::lround(centreY - static_cast<float>(h) / 2)), w, h};
+}
+
 // Where a picture's raster goes in its box: a raster made for the box (within the pixel its shape rounds
 // to) at its own size, centred, so it is copied; any other stretched over the box.
 SDL_Rect Place(const SDL_Rect& box, const SdlArtCache::Picture& picture) {
@@ -100,8 +109,7 @@ void SdlPainter::PaintSprite(const DrawItem& item) {
   const float width = std::fabs(item.pixelsPerUnit.x) * size.x;
   const float height = std::fabs(item.pixelsPerUnit.y) * size.y;
   if (width < 0.5f || height < 0.5f) return;
-  const SDL_Rect box =
-      Snap(item.centre.x - width / 2, static_cast<float>(screenHeight_) - item.centre.y - height / 2, width, height);
+  const SDL_Rect box = SnapCentred(item.centre.x, static_cast<float>(screenHeight_) - item.centre.y, width, height);
   const SdlArtCache::Picture picture = item.art.empty() ? SdlArtCache::Picture{} : art_.Get(item.art, box.w, box.h);
   SDL_Texture* texture = picture.texture;
   if (!texture) {

@@ -215,6 +215,27 @@ TEST_F(SdlArtCacheTest, PainterPutsPicturesOnWholePixels) {
   EXPECT_NE(Pixel(41, 20) & 0xffffff00, 0x00ff0000u);
 }
 
+// A sprite sliding through fractional positions keeps its width: rounding its two edges apart would make
+// it one pixel wider at some positions, a size that needs a raster of its own or is drawn scaled.
+TEST_F(SdlArtCacheTest, ASlidingSpriteKeepsOneWholePixelSize) {
+  std::ofstream(folder / "tile.svg")
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#00ff00"/></svg>)";
+  SdlPainter painter(renderer.get(), folder, folder / "no-font.ttf");
+  DrawItem tile;
+  tile.kind = DrawItem::Kind::Sprite;
+  tile.art = "tile";
+  // The view box is a tenth of a world unit: 30.5 pixels each way.
+  tile.pixelsPerUnit = {305, 305};
+  for (int step = 0; step < 10; ++step) {
+    tile.centre = {40 + 0.1f * static_cast<float>(step), 50};
+    SCOPED_TRACE("centre at x " + std::to_string(tile.centre.x));
+    painter.Paint({tile}, PixelFrame{0, 0, 100, 100});
+    int green = 0;
+    for (int x = 0; x < 100; ++x) green += Pixel(x, 50) == 0x00ff00ffu ? 1 : 0;
+    EXPECT_EQ(green, 31);
+  }
+}
+
 // An opaque picture drawn whole and unfaded is copied; one with see-through pixels, or faded, still lets
 // what is under it show.
 TEST_F(SdlArtCacheTest, OnlyAnOpaqueUnfadedPictureReplacesWhatIsUnderIt) {
