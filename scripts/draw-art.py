@@ -5,6 +5,7 @@ since text elements are not drawn. Run it after changing the look; the files it 
 
     python3 scripts/draw-art.py [OUTPUT_FOLDER]
 """
+import math
 import os
 import sys
 
@@ -613,19 +614,28 @@ def selection(name, size, circular):
     p.write()
 
 
-def menu_background():
-    w, h = 1080, 1920
-    p = Picture("menu_background", w, h)
-    p.add(rect(0, 0, w, h, 0, p.gradient([(0, NAVY_LIGHT), (1, INK)])))
-    # A few loose blocks in the corners, clear of the controls.
-    for x, y, cells, colour, angle in ((60, 70, 3, 0, -12), (820, 120, 2, 3, 10), (40, 1640, 2, 2, 8),
-                                       (760, 1720, 3, 4, -8), (900, 1420, 1, 1, 14), (110, 1420, 1, 3, -6)):
+# The menu's backdrop is a gradient from NAVY_LIGHT at the top to INK at the bottom, drawn by the scene
+# (app/authoring/menu_backdrop.cpp), not a picture of the screen's size. On it lie a few loose blocks in
+# the corners, clear of the controls, each a picture of its own: (left, top, cells, colour, turn) in the
+# backdrop's 1080 x 1920, turned about the block's middle.
+MENU_BLOCKS = ((60, 70, 3, 0, -12), (820, 120, 2, 3, 10), (40, 1640, 2, 2, 8),
+               (760, 1720, 3, 4, -8), (900, 1420, 1, 1, 14), (110, 1420, 1, 3, -6))
+
+
+def menu_blocks():
+    for i, (x, y, cells, colour, angle) in enumerate(MENU_BLOCKS):
         light, base, dark = BLOCKS[colour]
-        p.add(f'<g transform="rotate({angle} {x + cells * 50} {y + 50})" opacity="0.35">')
-        p.add(rect(x, y, cells * 100, 100, 20, dark))
-        p.add(rect(x, y, cells * 100, 88, 20, base))
+        length, turn = cells * 100, math.radians(abs(angle))
+        # The turned block's bounds, rounded up to even sizes so its middle stays on a whole unit.
+        w = 2 * math.ceil((length * math.cos(turn) + 100 * math.sin(turn)) / 2)
+        h = 2 * math.ceil((length * math.sin(turn) + 100 * math.cos(turn)) / 2)
+        p = Picture(f"menu_block_{i}", w, h)
+        p.add(f'<g transform="translate({w / 2 - length / 2} {h / 2 - 50}) rotate({angle} {length / 2} 50)" '
+              'opacity="0.35">')
+        p.add(rect(0, 0, length, 100, 20, dark))
+        p.add(rect(0, 0, length, 88, 20, base))
         p.add("</g>")
-    p.write()
+        p.write()
 
 
 def menu_title():
@@ -782,7 +792,7 @@ def main():
     panel_button("booster_FreeMove", "teal", icon_free_move, circular=True)
     selection("booster_outline", 160, True)
     selection("board_selected", 400, False)
-    menu_background()
+    menu_blocks()
     menu_title()
     popup("popup_pause", "PAUSED")
     popup("popup_game_over", "GAME OVER", game_over_captions)

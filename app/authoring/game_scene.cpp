@@ -7,6 +7,7 @@
 #include "app/authoring/back_key_content.h"
 #include "app/authoring/block_templates.h"
 #include "app/authoring/booster_content.h"
+#include "app/authoring/menu_backdrop.h"
 #include "app/authoring/screens_content.h"
 #include "boosters/grid_effect.h"
 #include "boosters/make_board_level.h"
@@ -197,7 +198,7 @@ SceneObject ScreenPanel(const std::string& name, SceneObject canvas) {
   return panel;
 }
 
-// The menu picture's darkest colour, for the edges a screen of another shape shows beyond it.
+// The menu backdrop's darkest colour, for the edges a screen of another shape shows beyond it.
 constexpr Color kMenuBackdrop{20 / 255.0f, 28 / 255.0f, 51 / 255.0f, 1};
 
 CanvasObjects AuthorCanvas() {
@@ -221,9 +222,7 @@ CanvasObjects AuthorCanvas() {
   canvas.main.AddComponent<UIImage>()->color = kMenuBackdrop;
   canvas.main.AddComponent<CanvasGroup>();
   SceneObject background = Panel("Background", canvas.main, {0, 0}, {1080, 1920});
-  Ref<UIImage> picture = background.AddComponent<UIImage>();
-  picture->sprite = SpriteId("menu_background");
-  picture->raycastTarget = false;
+  AuthorMenuBackdrop(background);
   Ref<AspectRatioFitter> cover = background.AddComponent<AspectRatioFitter>();
   cover->aspectMode = AspectRatioFitter::AspectMode::EnvelopeParent;
   cover->aspectRatio = 1080.0f / 1920.0f;

@@ -12,6 +12,7 @@
 #include "platform/gui/canvas_group.h"
 #include "platform/gui/rich_text_label.h"
 #include "platform/gui/text_label.h"
+#include "platform/gui/ui_gradient.h"
 #include "platform/gui/ui_layout.h"
 #include "platform/scene/scene.h"
 
@@ -117,6 +118,11 @@ void AddInterface(Scene& scene, const Device& device, std::vector<DrawItem>& out
             item.imageType = image->type;
             item.fillMethod = image->fillMethod;
             item.fillAmount = image->type == UIImage::ImageType::Filled ? image->fillAmount() : 1;
+          } else if (auto* gradient = scene_detail::ComponentCast<UIGradient>(component)) {
+            item.kind = DrawItem::Kind::Gradient;
+            item.color = gradient->color;
+            item.bottomColor = gradient->bottomColor;
+            item.bottomColor.a *= alpha;
           } else if (auto* label = scene_detail::ComponentCast<TextLabel>(component)) {
             if (label->text().empty()) continue;
             item.kind = DrawItem::Kind::Text;
@@ -134,7 +140,7 @@ void AddInterface(Scene& scene, const Device& device, std::vector<DrawItem>& out
             continue;
           }
           item.color.a *= alpha;
-          if (item.color.a <= 0) continue;
+          if (item.color.a <= 0 && (item.kind != DrawItem::Kind::Gradient || item.bottomColor.a <= 0)) continue;
           out.push_back(std::move(item));
         }
       });

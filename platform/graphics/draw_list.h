@@ -12,7 +12,7 @@ class Device;
 
 // One thing to draw, in screen pixels with the origin at the bottom left.
 struct DrawItem {
-  enum class Kind { Sprite, Particle, Image, Text, RichText };
+  enum class Kind { Sprite, Particle, Image, Gradient, Text, RichText };
 
   Kind kind = Kind::Sprite;
   // The art name (sprites, images) or the sprite set of inline images (rich text).
@@ -24,6 +24,8 @@ struct DrawItem {
   float angle = 0;
   UIRect rect;
   Color color;
+  // A gradient's colour at its bottom edge (`color` is its top's).
+  Color bottomColor;
   UIImage::ImageType imageType = UIImage::ImageType::Simple;
   UIImage::FillMethod fillMethod = UIImage::FillMethod::Radial360;
   float fillAmount = 1;

@@ -44,6 +44,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, std::filesystem::path artFolder, 
                        std::filesystem::path rasterCache)
     : renderer_(renderer),
       art_(renderer, std::move(artFolder), std::move(rasterCache)),
+      gradients_(renderer),
       text_(renderer, std::move(fontFile)) {}
 
 SDL_Rect SdlPainter::ToSdl(const UIRect& rect) const {
@@ -61,13 +62,14 @@ void SdlPainter::Tint(SDL_Texture* texture, const Color& color, bool opaqueCopie
 std::size_t SdlPainter::FirstVisible(const std::vector<DrawItem>& items, int screenWidth) {
   for (std::size_t i = items.size(); i-- > 0;) {
     const DrawItem& item = items[i];
-    if (item.kind != DrawItem::Kind::Image || item.art.empty() || item.color.a < 1 ||
-        (item.imageType == UIImage::ImageType::Filled && item.fillAmount < 1)) {
-      continue;
-    }
+    const bool gradient = item.kind == DrawItem::Kind::Gradient;
+    if (!gradient && item.kind != DrawItem::Kind::Image) continue;
+    if (Channel(item.color.a) < 255 || (gradient && Channel(item.bottomColor.a) < 255)) continue;
+    if (item.imageType == UIImage::ImageType::Filled && item.fillAmount < 1) continue;
     const SDL_Rect box = ToSdl(item.rect);
     if (box.x > 0 || box.y > 0 || box.x + box.w < screenWidth || box.y + box.h < screenHeight_) continue;
-    if (art_.Opaque(item.art, box.w, box.h)) return i;
+    // An unfaded gradient or plain box is opaque; a picture is when none of its pixels lets anything show.
+    if (gradient || item.art.empty() || art_.Opaque(item.art, box.w, box.h)) return i;
   }
   return 0;
 }
@@ -75,6 +77,7 @@ std::size_t SdlPainter::FirstVisible(const std::vector<DrawItem>& items, int scr
 void SdlPainter::Paint(const std::vector<DrawItem>& items, const PixelFrame& frame) {
   screenHeight_ = frame.height;
   art_.BeginPaint();
+  gradients_.BeginPaint();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
   // Clearing ignores the viewport: the bars beside the frame get the background too.
@@ -88,6 +91,7 @@ void SdlPainter::Paint(const std::vector<DrawItem>& items, const PixelFrame& fra
       case DrawItem::Kind::Sprite:
       case DrawItem::Kind::Particle: PaintSprite(item); break;
       case DrawItem::Kind::Image: PaintImage(item); break;
+      case DrawItem::Kind::Gradient: PaintGradient(item); break;
       case DrawItem::Kind::Text: PaintText(item); break;
       case DrawItem::Kind::RichText: PaintRichText(item); break;
     }
@@ -190,6 +194,13 @@ void SdlPainter::PaintImage(const DrawItem& item) {
   SDL_SetTextureAlphaMod(texture, 255);
   SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                      static_cast<int>(indices.size()));
+}
+
+void SdlPainter::PaintGradient(const DrawItem& item) {
+  if (item.rect.width <= 0 || item.rect.height <= 0) return;
+  const SDL_Rect box = ToSdl(item.rect);
+  const SdlGradientCache::Gradient gradient = gradients_.Get(item.color, item.bottomColor, box.h);
+  if (gradient.texture) SDL_RenderCopy(renderer_, gradient.texture, nullptr, &box);
 }
 
 void SdlPainter::PaintText(const DrawItem& item) {

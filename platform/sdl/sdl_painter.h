@@ -7,6 +7,7 @@
 #include "platform/device/portrait_frame.h"
 #include "platform/graphics/draw_list.h"
 #include "platform/sdl/sdl_art_cache.h"
+#include "platform/sdl/sdl_gradient_cache.h"
 #include "platform/sdl/sdl_text_cache.h"
 
 // Paints a draw list with an SDL renderer: pictures from the art cache, text through the font, and a
@@ -26,12 +27,15 @@ class SdlPainter {
   // After every frame, painted or not: true when a paint now would show the screen better (a picture
   // that moved has come to rest).
   bool AfterFrame() { return art_.AfterFrame(); }
+  // Rasterised pictures held now: what tests and profiles look at.
+  std::size_t rastersHeld() const { return art_.textures(); }
 
  private:
   // The first item to paint: the topmost opaque picture that fills the screen, or the first.
   std::size_t FirstVisible(const std::vector<DrawItem>& items, int screenWidth);
   void PaintSprite(const DrawItem& item);
   void PaintImage(const DrawItem& item);
+  void PaintGradient(const DrawItem& item);
   void PaintText(const DrawItem& item);
   void PaintRichText(const DrawItem& item);
   void PaintPlaceholder(const SDL_Rect& box, const Color& color);
@@ -42,6 +46,7 @@ class SdlPainter {
 
   SDL_Renderer* renderer_;
   SdlArtCache art_;
+  SdlGradientCache gradients_;
   SdlTextCache text_;
   int screenHeight_ = 0;
 };

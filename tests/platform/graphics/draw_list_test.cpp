@@ -13,6 +13,7 @@
 #include "platform/gui/canvas.h"
 #include "platform/gui/canvas_group.h"
 #include "platform/gui/text_label.h"
+#include "platform/gui/ui_gradient.h"
 #include "platform/headless/headless_engine.h"
 #include "platform/scene/scene.h"
 #include "tests/kit/test_services.h"
@@ -168,6 +169,31 @@ TEST_F(DrawListTest, GroupAlphaMultipliesDownToAGroupThatIgnoresItsParents) {
   EXPECT_FLOAT_EQ(List()[0].color.a, 0.2f);
   innerGroup->ignoreParentGroups = true;
   EXPECT_FLOAT_EQ(List()[0].color.a, 0.4f);
+}
+
+// Both ends of a gradient fade with its groups; one whose ends are both clear is left out, one with a
+// single clear end still draws the other.
+TEST_F(DrawListTest, AGradientCarriesBothColoursFadedByItsGroups) {
+  SceneObject faded = SceneObject::Create("faded", canvasObject);
+  faded.AddComponent<RectTransform>();
+  faded.AddComponent<CanvasGroup>()->alpha = 0.5f;
+  SceneObject object = SceneObject::Create("gradient", faded);
+  object.AddComponent<RectTransform>()->sizeDelta = {200, 100};
+  Ref<UIGradient> gradient = object.AddComponent<UIGradient>();
+  gradient->color = {1, 0, 0, 1};
+  gradient->bottomColor = {0, 0, 1, 0.8f};
+  ASSERT_EQ(List().size(), 1u);
+  const DrawItem item = List()[0];
+  EXPECT_EQ(item.kind, DrawItem::Kind::Gradient);
+  EXPECT_FLOAT_EQ(item.color.a, 0.5f);
+  EXPECT_FLOAT_EQ(item.bottomColor.a, 0.4f);
+  EXPECT_FLOAT_EQ(item.bottomColor.b, 1);
+  EXPECT_FLOAT_EQ(item.rect.width, 100);
+
+  gradient->color.a = 0;
+  ASSERT_EQ(List().size(), 1u);
+  gradient->bottomColor.a = 0;
+  EXPECT_TRUE(List().empty());
 }
 
 TEST_F(DrawListTest, TextSizeScalesWithTheCanvasAndAnUnchangedSceneGivesAnEqualList) {

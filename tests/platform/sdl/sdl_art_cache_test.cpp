@@ -215,6 +215,69 @@ TEST_F(SdlArtCacheTest, PainterPutsPicturesOnWholePixels) {
   EXPECT_NE(Pixel(41, 20) & 0xffffff00, 0x00ff0000u);
 }
 
+// A gradient runs from its top colour in its first row to its bottom colour in its last, each row the
+// colour at its middle; faded, it lets what is under it show.
+TEST_F(SdlArtCacheTest, AGradientFillsItsBoxRowByRow) {
+  SdlPainter painter(renderer.get(), folder, folder / "no-font.ttf");
+  DrawItem red;
+  red.kind = DrawItem::Kind::Image;
+  red.rect = {0, 0, 100, 100};
+  red.color = {1, 0, 0, 1};
+  DrawItem gradient;
+  gradient.kind = DrawItem::Kind::Gradient;
+  // Rows 10 to 59 of the surface (y down), from green to blue.
+  gradient.rect = {10, 40, 80, 50};
+  gradient.color = {0, 1, 0, 1};
+  gradient.bottomColor = {0, 0, 1, 1};
+  painter.Paint({red, gradient}, PixelFrame{0, 0, 100, 100});
+  const auto channel = [&](int y, int shift) { return static_cast<int>(Pixel(50, y) >> shift & 0xff); };
+  EXPECT_GE(channel(10, 16), 250) << "green at the top";
+  EXPECT_LE(channel(10, 8), 5);
+  EXPECT_LE(channel(59, 16), 5);
+  EXPECT_GE(channel(59, 8), 250) << "blue at the bottom";
+  EXPECT_NEAR(channel(35, 16), channel(35, 8), 8) << "half and half at the middle";
+  EXPECT_EQ(Pixel(10, 35), Pixel(89, 35)) << "every row is one colour";
+  EXPECT_EQ(Pixel(50, 9), 0xff0000ffu);
+  EXPECT_EQ(Pixel(90, 35), 0xff0000ffu);
+
+  gradient.color.a = 0.5f;
+  gradient.bottomColor.a = 0.5f;
+  painter.Paint({red, gradient}, PixelFrame{0, 0, 100, 100});
+  EXPECT_GT(Pixel(50, 30) >> 24, 0u) << "the red under a faded gradient shows";
+}
+
+// What an unfaded gradient or plain box filling the screen covers is not painted (the game under the
+// menu); a faded one covers nothing.
+TEST_F(SdlArtCacheTest, WhatAnOpaqueGradientOrBoxFillingTheScreenCoversIsNotPainted) {
+  DrawItem under;
+  under.kind = DrawItem::Kind::Image;
+  under.art = "square";
+  under.rect = {0, 0, 100, 100};
+  DrawItem gradient;
+  gradient.kind = DrawItem::Kind::Gradient;
+  gradient.rect = {-10, -10, 120, 120};
+  gradient.color = {0, 0, 1, 1};
+  gradient.bottomColor = {0, 0, 1, 1};
+  DrawItem box;
+  box.kind = DrawItem::Kind::Image;
+  box.rect = {0, 0, 100, 100};
+  box.color = {0, 0, 1, 1};
+  struct Case {
+    DrawItem cover;
+    float bottomAlpha;
+    bool coversAll;
+  };
+  for (const Case& c : {Case{gradient, 1, true}, Case{gradient, 0.5f, false}, Case{box, 1, true}}) {
+    SCOPED_TRACE(c.cover.kind == DrawItem::Kind::Gradient ? "gradient" : "box");
+    DrawItem cover = c.cover;
+    cover.bottomColor.a = c.bottomAlpha;
+    SdlPainter fresh(renderer.get(), folder, folder / "no-font.ttf");
+    fresh.Paint({under, cover}, PixelFrame{0, 0, 100, 100});
+    EXPECT_EQ(fresh.rastersHeld(), c.coversAll ? 0u : 1u) << "the picture under it is rasterised only when seen";
+    EXPECT_EQ((Pixel(50, 5) >> 16 & 0xff) > 0, !c.coversAll) << "the green under it shows only through a faded one";
+  }
+}
+
 // A sprite sliding through fractional positions keeps its width: rounding its two edges apart would make
 // it one pixel wider at some positions, a size that needs a raster of its own or is drawn scaled.
 TEST_F(SdlArtCacheTest, ASlidingSpriteKeepsOneWholePixelSize) {
