@@ -8,8 +8,10 @@
 
 BoardSnapshot::BoardSnapshot(const std::vector<GridList>& grid, int width, int height) : rules_(width, height) {
   // A block fills one cell at least: the board never holds more blocks than cells.
-  const std::size_t cellCount = static_cast<std::size_t>(std::max(0, width)) * static_cast<std::size_t>(std::max(0, height));
+  const std::size_t cellCount =
+      static_cast<std::size_t>(std::max(0, width)) * static_cast<std::size_t>(std::max(0, height));
   blocks_.reserve(cellCount);
+  rules_.ReserveBlocks(cellCount);
   // At most half full, so a probe ends soon.
   std::size_t entries = 16;
   while (entries < 2 * cellCount) entries *= 2;
