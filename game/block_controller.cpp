@@ -107,6 +107,7 @@ void BlockController::Reset() { blocksInBoard.clear(); }
 
 std::vector<Ref<BlockObj>> BlockController::GetBlockInBoard() const {
   std::vector<Ref<BlockObj>> live;
+  live.reserve(blocksInBoard.size());
   for (const Ref<BlockObj>& block : blocksInBoard) {
     if (!block) continue;
     if (NearestEven(block->gameObject().position().y) < 0) continue;

@@ -35,6 +35,11 @@ int BoardRules::AddBlockAlone(const BoardBlock& block) {
   return static_cast<int>(blocks_.size()) - 1;
 }
 
+void BoardRules::ReserveBlocks(std::size_t count) {
+  blocks_.reserve(count);
+  gone_.reserve(count);
+}
+
 int BoardRules::AddBlock(const BoardBlock& block) {
   const int index = AddBlockAlone(block);
   LayCells(index);

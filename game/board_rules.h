@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -80,6 +81,8 @@ class BoardRules {
   // for a snapshot that copies cells as the game holds them.
   int AddBlock(const BoardBlock& block);
   int AddBlockAlone(const BoardBlock& block);
+  // Room for `count` blocks, so adding them one by one does not grow the lists again and again.
+  void ReserveBlocks(std::size_t count);
   void SetOwner(int row, int column, int block);
   // kNone for an empty cell or one off the board.
   int Owner(int row, int column) const;

@@ -8,7 +8,14 @@
 
 BoardSnapshot::BoardSnapshot(const std::vector<GridList>& grid, int width, int height) : rules_(width, height) {
   // A block fills one cell at least: the board never holds more blocks than cells.
-  blocks_.reserve(static_cast<std::size_t>(std::max(0, width)) * static_cast<std::size_t>(std::max(0, height)));
+  const std::size_t cellCount =
+      static_cast<std::size_t>(std::max(0, width)) * static_cast<std::size_t>(std::max(0, height));
+  blocks_.reserve(cellCount);
+  rules_.ReserveBlocks(cellCount);
+  // At most half full, so a probe ends soon.
+  std::size_t entries = 16;
+  while (entries < 2 * cellCount) entries *= 2;
+  lookup_.assign(entries, 0);
   int last = BoardRules::kNone;
   for (int row = 0; row < static_cast<int>(grid.size()) && row < height; ++row) {
     const std::vector<GridCell>& cells = grid[static_cast<std::size_t>(row)].gridList;
@@ -31,11 +38,28 @@ BoardSnapshot::BoardSnapshot()
 
 int BoardSnapshot::IndexOf(const Ref<BlockObj>& block) {
   assert(block && "a live block");
-  const auto found = std::find_if(blocks_.begin(), blocks_.end(),
-                                  [&](const Ref<BlockObj>& listed) { return listed.id() == block.id(); });
-  if (found != blocks_.end()) return static_cast<int>(found - blocks_.begin());
+  const std::size_t slot = SlotFor(block.id());
+  if (lookup_[slot] != 0) return lookup_[slot] - 1;
   blocks_.push_back(block);
+  lookup_[slot] = static_cast<int>(blocks_.size());
+  if (2 * blocks_.size() > lookup_.size()) GrowLookup();
   return rules_.AddBlockAlone(Describe(*block));
+}
+
+std::size_t BoardSnapshot::SlotFor(SlotId id) const {
+  const std::size_t mask = lookup_.size() - 1;
+  std::size_t slot = static_cast<std::size_t>(id.serial * 0x9E3779B97F4A7C15ull >> 32) & mask;
+  while (lookup_[slot] != 0 && blocks_[static_cast<std::size_t>(lookup_[slot] - 1)].id() != id) {
+    slot = (slot + 1) & mask;
+  }
+  return slot;
+}
+
+void BoardSnapshot::GrowLookup() {
+  lookup_.assign(lookup_.size() * 2, 0);
+  for (std::size_t index = 0; index < blocks_.size(); ++index) {
+    lookup_[SlotFor(blocks_[index].id())] = static_cast<int>(index + 1);
+  }
 }
 
 BoardBlock BoardSnapshot::Describe(const BlockObj& block) {

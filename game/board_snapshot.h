@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "game/board_rules.h"
@@ -29,6 +30,13 @@ class BoardSnapshot {
   std::vector<SceneObject> Objects(const std::vector<int>& indices) const;
 
  private:
+  // Where `id` is or would go in lookup_.
+  std::size_t SlotFor(SlotId id) const;
+  void GrowLookup();
+
   BoardRules rules_;
   std::vector<Ref<BlockObj>> blocks_;
+  // The blocks' indices by their serial, open addressing: an entry is an index into blocks_ plus one, 0 an
+  // empty entry. A scan of blocks_ for every block met made each snapshot quadratic in the blocks.
+  std::vector<int> lookup_;
 };

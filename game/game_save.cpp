@@ -72,11 +72,13 @@ std::optional<SavedGame> GameSave::Capture() {
   if (!quiet || controller->BlocksInGame.empty()) return std::nullopt;
 
   SavedGame game;
+  game.lines.reserve(controller->BlocksInGame.size());
   game.smallBoard = PopupController::isBoard8x8;
   game.width = PlayingController::gridWidth;
   game.height = PlayingController::gridHeight;
   for (const BlockContainer& container : controller->BlocksInGame) {
     std::vector<SavedGame::Block>& line = game.lines.emplace_back();
+    line.reserve(container.blocks.size());
     for (const Ref<BlockObj>& block : container.blocks) {
       if (!block || block->IsBeingDestroyed()) continue;
       const Vec3 p = block->gameObject().position();

@@ -1,5 +1,7 @@
 #include "game/saved_game.h"
 
+#include <array>
+#include <charconv>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
@@ -131,7 +133,12 @@ std::optional<SavedGame::Block> ReadBlock(const Json& value, const SavedGame& ga
 std::string SavedGame::ToJson() const {
   std::string text;
   text.reserve(320 + 96 * lines.size() * 4);
-  auto number = [&text](auto value) { text += std::to_string(value); };
+  // Integers only, written as std::to_string writes them, without a string per number.
+  auto number = [&text](auto value) {
+    std::array<char, 24> digits;
+    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    text.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
+  };
   auto flag = [&text](bool value) { text += value ? "true" : "false"; };
   text += "{\"version\":";
   number(kVersion);

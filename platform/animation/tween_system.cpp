@@ -91,15 +91,26 @@ void TweenSystem::Kill(std::uint64_t serial, bool complete) {
 
 int TweenSystem::KillTarget(SceneObject target, bool complete) {
   if (!target) return 0;
-  std::vector<std::uint64_t> serials;
+  // Game code kills the tweens of every block it moves, most of which have one or none: the serials are
+  // gathered only past the first.
+  Record* first = nullptr;
+  std::vector<std::uint64_t> more;
   for (const auto& record : records_) {
-    if (!record->finished && record->driver.target.id() == target.id()) serials.push_back(record->serial);
+    if (record->finished || record->driver.target.id() != target.id()) continue;
+    if (!first) {
+      first = record.get();
+    } else {
+      more.push_back(record->serial);
+    }
   }
-  for (std::uint64_t serial : serials) {
+  if (!first) return 0;
+  Finish(*first, complete);
+  // The rest are looked up again: an on-complete callback may have killed or removed them.
+  for (std::uint64_t serial : more) {
     if (Record* record = Find(serial)) Finish(*record, complete);
   }
   RemoveFinished();
-  return static_cast<int>(serials.size());
+  return 1 + static_cast<int>(more.size());
 }
 
 bool TweenSystem::IsActive(std::uint64_t serial) const { return Find(serial) != nullptr; }

@@ -120,7 +120,7 @@ SceneObject Scene::CreateObject(std::string_view name, SceneObject parent) {
   record->name = std::string(name);
   record->ownStamp = ++transformStamps_;
   SceneObject object(record->id);
-  objects_[index] = std::move(record);
+  objects_[index] = ObjectSlot{record->id.serial, std::move(record)};
   ++liveObjects_;
   if (parent) {
     ObjectRecord& parentRecord = Get(parent.id());
@@ -384,7 +384,8 @@ void Scene::DestroyNow(SlotId id) {
   } else {
     RemoveRoot(id.index);
   }
-  std::unique_ptr<ObjectRecord> owned = std::move(objects_[id.index]);
+  std::unique_ptr<ObjectRecord> owned = std::move(objects_[id.index].record);
+  objects_[id.index].serial = 0;
   freeObjects_.push_back(id.index);
   --liveObjects_;
 }
@@ -441,7 +442,7 @@ void Scene::Unload() {
 std::vector<SceneObject> Scene::RootObjects() {
   std::vector<SceneObject> roots;
   roots.reserve(roots_.size());
-  for (const std::uint32_t index : roots_) roots.push_back(SceneObject(objects_[index]->id));
+  for (const std::uint32_t index : roots_) roots.push_back(SceneObject(objects_[index].record->id));
   return roots;
 }
 

@@ -53,8 +53,8 @@ class Scene {
 
   ObjectRecord* Find(SlotId id) {
     if (id.index >= objects_.size()) return nullptr;
-    ObjectRecord* record = objects_[id.index].get();
-    return record && id.IsSet() && record->id.serial == id.serial ? record : nullptr;
+    const ObjectSlot& slot = objects_[id.index];
+    return id.IsSet() && slot.serial == id.serial ? slot.record.get() : nullptr;
   }
   ObjectRecord& Get(SlotId id) {
     ObjectRecord* record = Find(id);
@@ -171,7 +171,12 @@ class Scene {
   std::vector<std::pair<SlotId, SlotId>> copiedObjects_;
   std::vector<std::pair<SlotId, SlotId>> copiedComponents_;
 
-  std::vector<std::unique_ptr<ObjectRecord>> objects_;
+  // The serial sits beside the record, so a liveness check reads no record (it is 0 for a free slot).
+  struct ObjectSlot {
+    std::uint64_t serial = 0;
+    std::unique_ptr<ObjectRecord> record;
+  };
+  std::vector<ObjectSlot> objects_;
   std::vector<std::uint32_t> freeObjects_;
   // Slot indices of the objects without a parent, ascending: the order a walk over the storage finds them.
   std::vector<std::uint32_t> roots_;

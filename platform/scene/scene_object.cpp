@@ -1,5 +1,6 @@
 #include "platform/scene/scene_object.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -26,14 +27,27 @@ Vec3 TransformUp(Scene& scene, const Scene::ObjectRecord* record, Vec3 point) {
   return point;
 }
 
-// From the world down to the local space of `record`, the root's level first.
-Vec3 TransformDown(Scene& scene, const Scene::ObjectRecord& record, Vec3 world) {
-  const Scene::ObjectRecord* parent = scene.Find(record.parent.id());
-  const Vec3 inParent = parent ? TransformDown(scene, *parent, world) : world;
+// One level down: from the parent's space into the local space of `record`.
+Vec3 IntoLocal(const Scene::ObjectRecord& record, Vec3 inParent) {
   const Vec3 rotated = RotateZ(inParent - record.localPosition, -record.localEuler.z);
-  auto divide = [](float v, float s) { return s == 0 ? 0.0f : v / s; };
+  // Most levels are unscaled, and a division by 1 gives its dividend exactly: the divisions are skipped.
+  auto divide = [](float v, float s) { return s == 1 ? v : s == 0 ? 0.0f : v / s; };
   return {divide(rotated.x, record.localScale.x), divide(rotated.y, record.localScale.y),
           divide(rotated.z, record.localScale.z)};
+}
+
+// From the world down to the local space of `record`, the root's level first. Tweens move objects in
+// world space every frame, so the chain is gathered in a loop rather than by recursion.
+Vec3 TransformDown(Scene& scene, const Scene::ObjectRecord& record, Vec3 world) {
+  constexpr std::size_t kDepth = 16;
+  std::array<const Scene::ObjectRecord*, kDepth> chain;
+  std::size_t depth = 0;
+  const Scene::ObjectRecord* level = &record;
+  for (; level && depth < kDepth; level = scene.Find(level->parent.id())) chain[depth++] = level;
+  // Deeper than the chain holds: the levels above it first.
+  Vec3 point = level ? TransformDown(scene, *level, world) : world;
+  while (depth > 0) point = IntoLocal(*chain[--depth], point);
+  return point;
 }
 
 }  // namespace

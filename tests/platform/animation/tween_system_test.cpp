@@ -130,6 +130,28 @@ TEST_F(TweenTest, KillOfATargetEndsItsMovesAndTheFadesOfItsComponentsOnly) {
   EXPECT_TRUE(otherTween.IsActive());
 }
 
+// Completing the first of a target's tweens runs its callback, which kills the second and starts a third on
+// the same target: the second is not completed again and the third, started during the kill, survives it.
+TEST_F(TweenTest, KillWithCompleteLooksUpEachTweenAfterTheCallbacksBeforeIt) {
+  SceneObject target = MakeObjectAt({0, 0, 0});
+  int secondCompletions = 0;
+  TweenHandle second;
+  TweenHandle third;
+  Tween::MoveX(target, 5, 1.0f).OnComplete([&] {
+    second.Kill(true);
+    third = Tween::MoveY(target, 3, 1.0f);
+  });
+  second = Tween::Scale(target, {2, 2, 2}, 1.0f).OnComplete([&] { ++secondCompletions; });
+  headless.Step(10);
+  EXPECT_EQ(Tween::Kill(target, true), 2);
+  EXPECT_EQ(target.position().x, 5);
+  EXPECT_EQ(target.localScale().x, 2);
+  EXPECT_EQ(secondCompletions, 1);
+  EXPECT_TRUE(third.IsActive());
+  EXPECT_EQ(Tween::ActiveCount(), 1);
+  EXPECT_EQ(Tween::Kill(SceneObject::Create("still")), 0);
+}
+
 TEST_F(TweenTest, TweenOfADestroyedTargetStopsSilently) {
   SceneObject object = MakeObjectAt({0, 0, 0});
   Ref<SpriteRenderer> picture = object.AddComponent<SpriteRenderer>();

@@ -184,6 +184,25 @@ TEST_F(SceneTest, TransformComposesParentTranslationRotationAndScale) {
   EXPECT_EQ(parent.childCount(), 0);
 }
 
+// Deeper than a world-to-local walk gathers at once. Powers of two and small whole numbers keep every step
+// exact, so the way down must give back exactly the local position the way up started from.
+TEST_F(SceneTest, AWorldPositionSetTwentyLevelsDownGivesBackTheLocalPosition) {
+  SceneObject level = SceneObject::Create("level 0");
+  for (int depth = 1; depth <= 20; ++depth) {
+    level.SetLocalPosition({1, depth % 3 == 0 ? 2.0f : 0.0f, 0});
+    level.SetLocalScale({2, depth % 2 == 0 ? 1.0f : 2.0f, 1});
+    level = SceneObject::Create("level " + std::to_string(depth), level);
+  }
+  level.SetLocalPosition({3, 5, 0});
+  const Vec3 world = level.position();
+  level.SetLocalPosition({0, 0, 0});
+  level.SetPosition(world);
+  EXPECT_EQ(level.localPosition().x, 3);
+  EXPECT_EQ(level.localPosition().y, 5);
+  EXPECT_EQ(level.localPosition().z, 0);
+  EXPECT_EQ(level.InverseTransformPoint(world).x, 0);
+}
+
 TEST_F(SceneTest, WorldTransformAndActivityFollowEveryAncestorChange) {
   SceneObject top = SceneObject::Create("top");
   SceneObject middle = SceneObject::Create("middle", top);
