@@ -47,6 +47,15 @@ void ApplyLifecycle(Engine& engine, const std::vector<SdlWindowLifecycle::Call>&
   }
 }
 
+// The game reads no typed text, so its input method needs no compose sequences: an empty table spares
+// every start parsing the locale's (thousands of lines: about 10 ms and half a megabyte). A table the
+// user chose is kept.
+void LeaveComposeTableEmpty() {
+#ifndef __EMSCRIPTEN__
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
+}
+
 #ifdef __EMSCRIPTEN__
 constexpr bool kHiddenIsBackground = false;
 #else
@@ -63,6 +72,7 @@ SdlBackend::SdlBackend(const Options& options)
 
 std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options, std::string& error) {
   if (!DisplayAvailable(error)) return nullptr;
+  LeaveComposeTableEmpty();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display: ") + SDL_GetError();
     return nullptr;
