@@ -78,6 +78,7 @@ void SdlPainter::Paint(const std::vector<DrawItem>& items, const PixelFrame& fra
   screenHeight_ = frame.height;
   art_.BeginPaint();
   gradients_.BeginPaint();
+  text_.BeginPaint();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
   // Clearing ignores the viewport: the bars beside the frame get the background too.

@@ -26,9 +26,13 @@ class SdlPainter {
   void ScreenResized() { art_.ClearTextures(); }
   // After every frame, painted or not: true when a paint now would show the screen better (a picture
   // that moved has come to rest).
-  bool AfterFrame() { return art_.AfterFrame(); }
-  // Rasterised pictures held now: what tests and profiles look at.
+  bool AfterFrame() {
+    text_.AfterFrame();
+    return art_.AfterFrame();
+  }
+  // Rasterised pictures and texts held now: what tests and profiles look at.
   std::size_t rastersHeld() const { return art_.textures(); }
+  std::size_t textsHeld() const { return text_.textures(); }
 
  private:
   // The first item to paint: the topmost opaque picture that fills the screen, or the first.

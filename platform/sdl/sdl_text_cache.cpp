@@ -8,6 +8,8 @@ namespace {
 
 // Labels change (the score, countdowns); past this many the cache starts over.
 constexpr std::size_t kMostTexts = 256;
+// Frames between sweeps for unused texts.
+constexpr std::int64_t kSweepFrames = 30;
 
 }  // namespace
 
@@ -39,17 +41,37 @@ SdlTextCache::Rendered SdlTextCache::Get(const std::string& text, int pixelSize,
   const int wrap = std::max(wrapWidth, pixelSize);
   auto key = std::make_pair(text, std::make_pair(pixelSize, wrap));
   auto found = texts_.find(key);
-  if (found != texts_.end()) return {found->second.texture.get(), found->second.width, found->second.height};
+  if (found != texts_.end()) {
+    found->second.lastPaint = paint_;
+    found->second.lastFrame = frame_;
+    return {found->second.texture.get(), found->second.width, found->second.height};
+  }
   TTF_Font* font = Font(pixelSize);
   if (!font) return {};
   if (texts_.size() >= kMostTexts) texts_.clear();
-  SdlSurface surface(
-      TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap)));
+  // A text that fits on one line is rendered as wide as itself: wrapped, it would be as wide as the wrap,
+  // and a "+N" popping over the board would be a texture five times its size at every step of its pop.
+  const SDL_Color white{255, 255, 255, 255};
+  int lineWidth = 0;
+  const bool oneLine = text.find('\n') == std::string::npos &&
+                       TTF_SizeUTF8(font, text.c_str(), &lineWidth, nullptr) == 0 && lineWidth <= wrap;
+  SdlSurface surface(oneLine ? TTF_RenderUTF8_Blended(font, text.c_str(), white)
+                             : TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrap)));
   if (!surface) return {};
-  Entry entry{SdlTexture(SDL_CreateTextureFromSurface(renderer_, surface.get())), surface->w, surface->h};
+  Entry entry{SdlTexture(SDL_CreateTextureFromSurface(renderer_, surface.get())), surface->w, surface->h, paint_,
+              frame_};
   if (!entry.texture) return {};
   SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
   Rendered rendered{entry.texture.get(), entry.width, entry.height};
   texts_.emplace(std::move(key), std::move(entry));
   return rendered;
+}
+
+void SdlTextCache::AfterFrame() {
+  ++frame_;
+  if (frame_ - lastSweep_ < kSweepFrames) return;
+  lastSweep_ = frame_;
+  std::erase_if(texts_, [this](const auto& entry) {
+    return entry.second.lastPaint < paint_ && frame_ - entry.second.lastFrame >= kKeepFrames;
+  });
 }

@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/sdl/sdl_painter.h"
+#include "platform/sdl/sdl_text_cache.h"
 
 namespace fs = std::filesystem;
 
@@ -276,6 +277,50 @@ TEST_F(SdlArtCacheTest, WhatAnOpaqueGradientOrBoxFillingTheScreenCoversIsNotPain
     EXPECT_EQ(fresh.rastersHeld(), c.coversAll ? 0u : 1u) << "the picture under it is rasterised only when seen";
     EXPECT_EQ((Pixel(50, 5) >> 16 & 0xff) > 0, !c.coversAll) << "the green under it shows only through a faded one";
   }
+}
+
+// A text no paint has used for a while is freed, as a score that counts up leaves one at every step; the
+// text the screen shows stays however long it shows.
+TEST_F(SdlArtCacheTest, TextsNoPaintUsesAreFreedAfterAWhileButWhatTheScreenShowsStays) {
+  struct FontLibrary {
+    FontLibrary() { TTF_Init(); }
+    ~FontLibrary() { TTF_Quit(); }
+  } fontLibrary;
+  SdlPainter painter(renderer.get(), folder, SHIFTSTACK_TEST_FONT);
+  DrawItem score;
+  score.kind = DrawItem::Kind::Text;
+  score.rect = {0, 0, 100, 40};
+  score.fontPixels = 20;
+  for (const char* text : {"1", "2", "3"}) {
+    score.text = text;
+    painter.Paint({score}, PixelFrame{0, 0, 100, 100});
+    painter.AfterFrame();
+  }
+  ASSERT_EQ(painter.textsHeld(), 3u);
+  for (std::int64_t i = 0; i < 2 * SdlTextCache::kKeepFrames; ++i) painter.AfterFrame();
+  EXPECT_EQ(painter.textsHeld(), 1u) << "the last paint's text stays";
+  for (int i = 0; i < 2 * SdlTextCache::kKeepFrames; ++i) {
+    painter.Paint({score}, PixelFrame{0, 0, 100, 100});
+    painter.AfterFrame();
+  }
+  EXPECT_EQ(painter.textsHeld(), 1u);
+}
+
+// A text that fits on a line is as wide as itself, not as the width it may wrap at; a longer one wraps.
+TEST_F(SdlArtCacheTest, AOneLineTextIsAsWideAsItselfAndALongerOneWraps) {
+  struct FontLibrary {
+    FontLibrary() { TTF_Init(); }
+    ~FontLibrary() { TTF_Quit(); }
+  } fontLibrary;
+  SdlTextCache texts(renderer.get(), SHIFTSTACK_TEST_FONT);
+  const SdlTextCache::Rendered pop = texts.Get("+8", 40, 400);
+  ASSERT_NE(pop.texture, nullptr);
+  EXPECT_GT(pop.width, 20);
+  EXPECT_LT(pop.width, 100);
+  const SdlTextCache::Rendered sentence = texts.Get("a few words on more than one line", 40, 200);
+  ASSERT_NE(sentence.texture, nullptr);
+  EXPECT_LE(sentence.width, 200);
+  EXPECT_GE(sentence.height, 2 * pop.height) << "wrapped onto lines of its own";
 }
 
 // A sprite sliding through fractional positions keeps its width: rounding its two edges apart would make
