@@ -11,7 +11,7 @@
 #   PROGRAM defaults to build/shiftstack, REFERENCE to bench/bare_sdl_window of the same build folder.
 #   RENDERER=software (default: SDL's software renderer, the lowest memory under Xvfb) or RENDERER=opengl;
 #   STARTS (5), ROUNDS (3), SECONDS_PER_PHASE (15); DISPLAY_NUMBER=N takes display :N instead of a free one;
-#   SEED (7): the game's first seed, the same every round, so that each round's drags meet the same rows
+#   SEED (3): the game's first seed, the same every round, so that each round's drags meet the same rows
 #   (with a seed drawn from the clock, some rounds ended in the second-chance and game-over popups and
 #   some did not, which made most of the spread in play CPU and peak memory).
 set -euo pipefail
@@ -21,7 +21,7 @@ reference=${2:-$(dirname "$program")/bench/bare_sdl_window}
 starts=${STARTS:-5}
 rounds=${ROUNDS:-3}
 seconds=${SECONDS_PER_PHASE:-15}
-seed=${SEED:-7}
+seed=${SEED:-3}
 for tool in Xvfb xdotool; do
   command -v "$tool" > /dev/null || { echo "bench: $tool is missing (bash scripts/install-deps.sh desktop-tests)"; exit 2; }
 done
