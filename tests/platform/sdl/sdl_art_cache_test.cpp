@@ -14,6 +14,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The font library started for a test that draws text, as the window starts it.
+struct FontLibrary {
+  FontLibrary() { TTF_Init(); }
+  ~FontLibrary() { TTF_Quit(); }
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
+};
+
+// A draw item of that kind over that rectangle, in that colour.
+DrawItem Item(DrawItem::Kind kind, UIRect rect, Color color) {
+  DrawItem item;
+  item.kind = kind;
+  item.rect = rect;
+  item.color = color;
+  return item;
+}
+
 // Pictures drawn into a plain surface with SDL's software renderer: no display needed.
 class SdlArtCacheTest : public ::testing::Test {
  protected:
@@ -220,15 +237,9 @@ TEST_F(SdlArtCacheTest, PainterPutsPicturesOnWholePixels) {
 // colour at its middle; faded, it lets what is under it show.
 TEST_F(SdlArtCacheTest, AGradientFillsItsBoxRowByRow) {
   SdlPainter painter(renderer.get(), folder, folder / "no-font.ttf");
-  DrawItem red;
-  red.kind = DrawItem::Kind::Image;
-  red.rect = {0, 0, 100, 100};
-  red.color = {1, 0, 0, 1};
-  DrawItem gradient;
-  gradient.kind = DrawItem::Kind::Gradient;
+  const DrawItem red = Item(DrawItem::Kind::Image, {0, 0, 100, 100}, {1, 0, 0, 1});
   // Rows 10 to 59 of the surface (y down), from green to blue.
-  gradient.rect = {10, 40, 80, 50};
-  gradient.color = {0, 1, 0, 1};
+  DrawItem gradient = Item(DrawItem::Kind::Gradient, {10, 40, 80, 50}, {0, 1, 0, 1});
   gradient.bottomColor = {0, 0, 1, 1};
   painter.Paint({red, gradient}, PixelFrame{0, 0, 100, 100});
   const auto channel = [&](int y, int shift) { return static_cast<int>(Pixel(50, y) >> shift & 0xff); };
@@ -250,19 +261,11 @@ TEST_F(SdlArtCacheTest, AGradientFillsItsBoxRowByRow) {
 // What an unfaded gradient or plain box filling the screen covers is not painted (the game under the
 // menu); a faded one covers nothing.
 TEST_F(SdlArtCacheTest, WhatAnOpaqueGradientOrBoxFillingTheScreenCoversIsNotPainted) {
-  DrawItem under;
-  under.kind = DrawItem::Kind::Image;
+  DrawItem under = Item(DrawItem::Kind::Image, {0, 0, 100, 100}, {});
   under.art = "square";
-  under.rect = {0, 0, 100, 100};
-  DrawItem gradient;
-  gradient.kind = DrawItem::Kind::Gradient;
-  gradient.rect = {-10, -10, 120, 120};
-  gradient.color = {0, 0, 1, 1};
+  DrawItem gradient = Item(DrawItem::Kind::Gradient, {-10, -10, 120, 120}, {0, 0, 1, 1});
   gradient.bottomColor = {0, 0, 1, 1};
-  DrawItem box;
-  box.kind = DrawItem::Kind::Image;
-  box.rect = {0, 0, 100, 100};
-  box.color = {0, 0, 1, 1};
+  const DrawItem box = Item(DrawItem::Kind::Image, {0, 0, 100, 100}, {0, 0, 1, 1});
   struct Case {
     DrawItem cover;
     float bottomAlpha;
@@ -282,10 +285,7 @@ TEST_F(SdlArtCacheTest, WhatAnOpaqueGradientOrBoxFillingTheScreenCoversIsNotPain
 // A text no paint has used for a while is freed, as a score that counts up leaves one at every step; the
 // text the screen shows stays however long it shows.
 TEST_F(SdlArtCacheTest, TextsNoPaintUsesAreFreedAfterAWhileButWhatTheScreenShowsStays) {
-  struct FontLibrary {
-    FontLibrary() { TTF_Init(); }
-    ~FontLibrary() { TTF_Quit(); }
-  } fontLibrary;
+  FontLibrary fontLibrary;
   SdlPainter painter(renderer.get(), folder, SHIFTSTACK_TEST_FONT);
   DrawItem score;
   score.kind = DrawItem::Kind::Text;
@@ -308,10 +308,7 @@ TEST_F(SdlArtCacheTest, TextsNoPaintUsesAreFreedAfterAWhileButWhatTheScreenShows
 
 // A text that fits on a line is as wide as itself, not as the width it may wrap at; a longer one wraps.
 TEST_F(SdlArtCacheTest, AOneLineTextIsAsWideAsItselfAndALongerOneWraps) {
-  struct FontLibrary {
-    FontLibrary() { TTF_Init(); }
-    ~FontLibrary() { TTF_Quit(); }
-  } fontLibrary;
+  FontLibrary fontLibrary;
   SdlTextCache texts(renderer.get(), SHIFTSTACK_TEST_FONT);
   const SdlTextCache::Rendered pop = texts.Get("+8", 40, 400);
   ASSERT_NE(pop.texture, nullptr);
