@@ -10,6 +10,7 @@
 
 #include "platform/core/log.h"
 #include "platform/sdl/svg_size.h"
+#include "platform/sdl/texture_serial.h"
 
 namespace {
 
@@ -221,6 +222,7 @@ std::optional<SdlArtCache::Raster> SdlArtCache::Rasterise(const std::string& nam
     return std::nullopt;
   }
   SDL_SetTextureBlendMode(raster.texture.get(), SDL_BLENDMODE_BLEND);
+  raster.serial = NextTextureSerial();
   return raster;
 }
 
@@ -251,7 +253,6 @@ SdlArtCache::Raster* SdlArtCache::Find(const std::string& name, int width, int h
     std::optional<Raster> raster = Rasterise(name, *source, size.first, size.second);
     if (!raster) return nullptr;
     streaks_.erase(key);
-    if (exact_.size() >= kMostTextures) exact_.clear();
     return Touch(exact_.emplace(std::move(key), std::move(*raster)).first->second);
   }
 
@@ -267,14 +268,19 @@ SdlArtCache::Raster* SdlArtCache::Find(const std::string& name, int width, int h
   std::optional<Raster> raster = Rasterise(name, *source, motion.largest.first, motion.largest.second);
   if (!raster) return nullptr;
   SDL_SetTextureScaleMode(raster->texture.get(), SDL_ScaleModeLinear);
-  return Touch(moving_.insert_or_assign(name, std::move(*raster)).first->second);
+  if (found != moving_.end()) {
+    replaced_.push_back(std::move(found->second.texture));
+    found->second = std::move(*raster);
+    return Touch(found->second);
+  }
+  return Touch(moving_.emplace(name, std::move(*raster)).first->second);
 }
 
 SdlArtCache::Picture SdlArtCache::Get(const std::string& name, int width, int height) {
   bool exact = false;
   Raster* raster = Find(name, width, height, exact);
   if (!raster) return {};
-  return {raster->texture.get(), raster->width, raster->height, exact, raster->opaque};
+  return {raster->texture.get(), raster->width, raster->height, exact, raster->opaque, raster->serial};
 }
 
 bool SdlArtCache::Opaque(const std::string& name, int width, int height) {
@@ -292,6 +298,8 @@ void SdlArtCache::ClearTextures() {
 }
 
 void SdlArtCache::BeginPaint() {
+  replaced_.clear();
+  if (exact_.size() >= kMostTextures) exact_.clear();
   ++paint_;
   lastPaintFrame_ = frame_;
   paintScaledMoving_ = false;

@@ -10,6 +10,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "platform/core/math_types.h"
 #include "platform/sdl/raster_disk_cache.h"
@@ -32,6 +33,8 @@ class SdlArtCache {
     bool exact = false;
     // Covers its whole box with no transparency.
     bool opaque = false;
+    // The texture's own (NextTextureSerial).
+    std::uint64_t serial = 0;
   };
 
   // How long a size must stay the same before it gets a raster of its own, and how long a texture no
@@ -74,6 +77,7 @@ class SdlArtCache {
     int width = 0;
     int height = 0;
     bool opaque = false;
+    std::uint64_t serial = 0;
     std::int64_t lastPaint = 0;
     std::int64_t lastFrame = 0;
   };
@@ -111,6 +115,9 @@ class SdlArtCache {
   std::map<std::string, std::optional<Source>, std::less<>> sources_;
   std::map<Key, Raster> exact_;
   std::map<std::string, Raster, std::less<>> moving_;
+  // Rasters given out in this paint and replaced since: kept until the next paint begins, as the paint
+  // draws them only after asking for every picture.
+  std::vector<SdlTexture> replaced_;
   std::map<std::string, Motion, std::less<>> motion_;
   std::map<Key, Streak> streaks_;
   std::int64_t paint_ = 0;

@@ -102,6 +102,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options, std::string
   SDL_EnableScreenSaver();
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(backend->renderer_.get(), &info) == 0) backend->rendererName_ = info.name;
+  // SDL's software renderer draws into the window's own pixels, which stay from frame to frame; a
+  // hardware renderer's back buffer after a present holds anything.
+  backend->keepsPixels_ = backend->rendererName_ == "software";
   backend->painter_ =
       std::make_unique<SdlPainter>(backend->renderer_.get(), options.artFolder, options.fontFile, options.rasterCache);
   backend->frameStart_ = SDL_GetPerformanceCounter();
@@ -296,7 +299,13 @@ void SdlBackend::Draw(Engine& engine) {
   items.insert(items.end(), overlay.begin(), overlay.end());
   shownOverlay_ = std::move(overlay);
   if (!redraw_ && items == shown_) return;
-  painter_->Paint(items, frame_);
+  if (redraw_ || !keepsPixels_) {
+    painter_->Paint(items, frame_);
+  } else if (!painter_->PaintChanges(items, frame_)) {
+    // The list changed, its pixels did not (a change hidden under an opaque picture).
+    shown_ = std::move(items);
+    return;
+  }
   shown_ = std::move(items);
   redraw_ = false;
   drawnThisFrame_ = true;

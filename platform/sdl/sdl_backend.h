@@ -111,6 +111,8 @@ class SdlBackend final : public FrameBackend {
   SdlOverlay* overlay_ = nullptr;
   SdlWindowLifecycle lifecycle_;
   std::string rendererName_;
+  // Whether what was drawn stays on the target after a present, so a frame paints only what changed.
+  bool keepsPixels_ = false;
   std::vector<DrawItem> shown_;
   std::vector<DrawItem> shownOverlay_;
   RedrawGate gate_;

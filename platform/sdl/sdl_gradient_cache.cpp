@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/sdl/texture_serial.h"
+
 namespace {
 
 std::uint32_t Byte(float value) { return static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255)); }
@@ -37,8 +39,8 @@ SdlGradientCache::Gradient SdlGradientCache::Get(const Color& top, const Color& 
         std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t pixel) { return pixel >> 24 == 255; });
     SDL_SetTextureBlendMode(texture.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
-    found = textures_.emplace(key, Entry{std::move(texture), opaque, 0}).first;
+    found = textures_.emplace(key, Entry{std::move(texture), opaque, NextTextureSerial(), 0}).first;
   }
   found->second.lastPaint = paint_;
-  return {found->second.texture.get(), found->second.opaque};
+  return {found->second.texture.get(), found->second.opaque, found->second.serial};
 }

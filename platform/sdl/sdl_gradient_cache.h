@@ -16,6 +16,8 @@ class SdlGradientCache {
     SDL_Texture* texture = nullptr;
     // Every row fully opaque: drawing it may replace what is under it.
     bool opaque = false;
+    // The texture's own (NextTextureSerial).
+    std::uint64_t serial = 0;
   };
 
   explicit SdlGradientCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -33,6 +35,7 @@ class SdlGradientCache {
   struct Entry {
     SdlTexture texture;
     bool opaque = false;
+    std::uint64_t serial = 0;
     std::int64_t lastPaint = 0;
   };
   using Key = std::tuple<std::uint32_t, std::uint32_t, int>;

@@ -5,12 +5,15 @@
 
 #include "platform/graphics/fill_geometry.h"
 #include "platform/graphics/rich_text.h"
+#include "platform/sdl/changed_regions.h"
 
 namespace {
 
 constexpr SDL_Color kBackground{24, 28, 40, 255};
 
 Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255)); }
+
+SDL_Color Bytes(const Color& color) { return {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)}; }
 
 int Pixels(float size) { return std::max(1, static_cast<int>(std::ceil(std::fabs(size)))); }
 
@@ -51,14 +54,6 @@ SDL_Rect SdlPainter::ToSdl(const UIRect& rect) const {
   return Snap(rect.x, static_cast<float>(screenHeight_) - rect.y - rect.height, rect.width, rect.height);
 }
 
-void SdlPainter::Tint(SDL_Texture* texture, const Color& color, bool opaqueCopiedWhole) {
-  SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
-  SDL_SetTextureAlphaMod(texture, Channel(color.a));
-  // Blending an opaque, unfaded picture gives its own pixels: copying them is the same picture, faster.
-  const bool copied = opaqueCopiedWhole && Channel(color.a) == 255;
-  SDL_SetTextureBlendMode(texture, copied ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-}
-
 std::size_t SdlPainter::FirstVisible(const std::vector<DrawItem>& items, int screenWidth) {
   for (std::size_t i = items.size(); i-- > 0;) {
     const DrawItem& item = items[i];
@@ -74,41 +69,98 @@ std::size_t SdlPainter::FirstVisible(const std::vector<DrawItem>& items, int scr
   return 0;
 }
 
-void SdlPainter::Paint(const std::vector<DrawItem>& items, const PixelFrame& frame) {
+void SdlPainter::Resolve(const std::vector<DrawItem>& items, const PixelFrame& frame) {
   screenHeight_ = frame.height;
   art_.BeginPaint();
   gradients_.BeginPaint();
   text_.BeginPaint();
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  next_.clear();
+  for (std::size_t i = FirstVisible(items, frame.width); i < items.size(); ++i) {
+    const DrawItem& item = items[i];
+    switch (item.kind) {
+      case DrawItem::Kind::Sprite:
+      case DrawItem::Kind::Particle: AddSprite(item); break;
+      case DrawItem::Kind::Image: AddImage(item); break;
+      case DrawItem::Kind::Gradient: AddGradient(item); break;
+      case DrawItem::Kind::Text: AddText(item); break;
+      case DrawItem::Kind::RichText: AddRichText(item); break;
+    }
+  }
+}
+
+void SdlPainter::Shown(const PixelFrame& frame) {
+  shown_.swap(next_);
+  shownFrame_ = frame;
+  painted_ = true;
+}
+
+void SdlPainter::Paint(const std::vector<DrawItem>& items, const PixelFrame& frame) {
+  Resolve(items, frame);
   SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
   // Clearing ignores the viewport: the bars beside the frame get the background too.
   SDL_RenderSetViewport(renderer_, nullptr);
   SDL_RenderClear(renderer_);
   const SDL_Rect viewport{frame.x, frame.y, frame.width, frame.height};
   SDL_RenderSetViewport(renderer_, &viewport);
-  for (std::size_t i = FirstVisible(items, frame.width); i < items.size(); ++i) {
-    const DrawItem& item = items[i];
-    switch (item.kind) {
-      case DrawItem::Kind::Sprite:
-      case DrawItem::Kind::Particle: PaintSprite(item); break;
-      case DrawItem::Kind::Image: PaintImage(item); break;
-      case DrawItem::Kind::Gradient: PaintGradient(item); break;
-      case DrawItem::Kind::Text: PaintText(item); break;
-      case DrawItem::Kind::RichText: PaintRichText(item); break;
-    }
+  for (const PaintOp& op : next_) Execute(renderer_, op);
+  Shown(frame);
+}
+
+bool SdlPainter::PaintChanges(const std::vector<DrawItem>& items, const PixelFrame& frame) {
+  if (!painted_ || frame != shownFrame_) {
+    Paint(items, frame);
+    return true;
   }
+  Resolve(items, frame);
+  const std::vector<SDL_Rect> regions = ChangedRegions(shown_, next_, {0, 0, frame.width, frame.height});
+  if (!regions.empty()) {
+    const SDL_Rect viewport{frame.x, frame.y, frame.width, frame.height};
+    SDL_RenderSetViewport(renderer_, &viewport);
+    for (const SDL_Rect& region : regions) {
+      SDL_RenderSetClipRect(renderer_, &region);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
+      SDL_RenderFillRect(renderer_, &region);
+      for (const PaintOp& op : next_) {
+        const SDL_Rect reach = Reach(op);
+        if (SDL_HasIntersection(&reach, &region)) ExecuteIn(renderer_, op, region);
+      }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+  Shown(frame);
+  return !regions.empty();
 }
 
-void SdlPainter::PaintPlaceholder(const SDL_Rect& box, const Color& color) {
-  SDL_SetRenderDrawColor(renderer_, 255, 0, 255, Channel(0.6f * color.a));
-  SDL_RenderFillRect(renderer_, &box);
-  SDL_SetRenderDrawColor(renderer_, 40, 0, 40, Channel(color.a));
-  SDL_RenderDrawRect(renderer_, &box);
-  SDL_RenderDrawLine(renderer_, box.x, box.y, box.x + box.w, box.y + box.h);
-  SDL_RenderDrawLine(renderer_, box.x + box.w, box.y, box.x, box.y + box.h);
+void SdlPainter::AddFill(const SDL_Rect& box, const Color& color) {
+  PaintOp& op = next_.emplace_back();
+  op.kind = PaintOp::Kind::Fill;
+  op.dest = box;
+  op.color = Bytes(color);
 }
 
-void SdlPainter::PaintSprite(const DrawItem& item) {
+void SdlPainter::AddPlaceholder(const SDL_Rect& box, const Color& color) {
+  AddFill(box, {1, 0, 1, 0.6f * color.a});
+  PaintOp& cross = next_.emplace_back();
+  cross.kind = PaintOp::Kind::Cross;
+  cross.dest = box;
+  cross.color = {40, 0, 40, Channel(color.a)};
+}
+
+PaintOp& SdlPainter::AddCopy(SDL_Texture* texture, std::uint64_t serial, const SDL_Rect& dest, const Color& tint,
+                             bool replaces) {
+  PaintOp& op = next_.emplace_back();
+  op.texture = texture;
+  op.textureSerial = serial;
+  SDL_QueryTexture(texture, nullptr, nullptr, &op.sourceWidth, &op.sourceHeight);
+  op.dest = dest;
+  op.color = Bytes(tint);
+  // Blending an opaque, unfaded picture gives its own pixels: copying them is the same picture, faster.
+  op.blend = replaces && op.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  return op;
+}
+
+void SdlPainter::AddSprite(const DrawItem& item) {
   const bool particle = item.kind == DrawItem::Kind::Particle;
   const Vec2 size = particle || item.art.empty() ? Vec2{1, 1} : art_.WorldSize(item.art).value_or(Vec2{1, 1});
   const float width = std::fabs(item.pixelsPerUnit.x) * size.x;
@@ -116,50 +168,42 @@ void SdlPainter::PaintSprite(const DrawItem& item) {
   if (width < 0.5f || height < 0.5f) return;
   const SDL_Rect box = SnapCentred(item.centre.x, static_cast<float>(screenHeight_) - item.centre.y, width, height);
   const SdlArtCache::Picture picture = item.art.empty() ? SdlArtCache::Picture{} : art_.Get(item.art, box.w, box.h);
-  SDL_Texture* texture = picture.texture;
-  if (!texture) {
+  if (!picture.texture) {
     if (particle || item.art.empty()) {
-      SDL_SetRenderDrawColor(renderer_, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
-                             Channel(item.color.a));
-      SDL_RenderFillRect(renderer_, &box);
+      AddFill(box, item.color);
     } else {
-      PaintPlaceholder(box, item.color);
+      AddPlaceholder(box, item.color);
     }
     return;
   }
   int flip = SDL_FLIP_NONE;
   if (item.pixelsPerUnit.x < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (item.pixelsPerUnit.y < 0) flip |= SDL_FLIP_VERTICAL;
-  Tint(texture, item.color, picture.opaque && item.angle == 0 && flip == SDL_FLIP_NONE);
-  const SDL_Rect shown = Place(box, picture);
-  if (item.angle == 0 && flip == SDL_FLIP_NONE) {
-    SDL_RenderCopy(renderer_, texture, nullptr, &shown);
-    return;
-  }
+  const bool upright = item.angle == 0 && flip == SDL_FLIP_NONE;
+  PaintOp& op = AddCopy(picture.texture, picture.serial, Place(box, picture), item.color, picture.opaque && upright);
+  if (upright) return;
   // The world turns counter-clockwise with y up; SDL turns clockwise with y down.
-  SDL_RenderCopyEx(renderer_, texture, nullptr, &shown, -item.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+  op.angle = -item.angle;
+  op.flip = static_cast<SDL_RendererFlip>(flip);
 }
 
-void SdlPainter::PaintImage(const DrawItem& item) {
+void SdlPainter::AddImage(const DrawItem& item) {
   if (item.rect.width <= 0 || item.rect.height <= 0) return;
   const SDL_Rect cell = ToSdl(item.rect);
+  const bool filled = item.imageType == UIImage::ImageType::Filled;
   if (item.art.empty()) {
     // An image without a picture is a plain coloured box (backdrops, bars).
-    SDL_SetRenderDrawColor(renderer_, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
-                           Channel(item.color.a));
-    if (item.imageType != UIImage::ImageType::Filled || item.fillAmount >= 1) SDL_RenderFillRect(renderer_, &cell);
+    if (!filled || item.fillAmount >= 1) AddFill(cell, item.color);
     return;
   }
   const SdlArtCache::Picture picture = art_.Get(item.art, cell.w, cell.h);
-  SDL_Texture* texture = picture.texture;
-  if (!texture) {
-    PaintPlaceholder(cell, item.color);
+  if (!picture.texture) {
+    AddPlaceholder(cell, item.color);
     return;
   }
-  Tint(texture, item.color, picture.opaque && item.imageType != UIImage::ImageType::Filled);
   const SDL_Rect shownBox = Place(cell, picture);
-  if (item.imageType != UIImage::ImageType::Filled) {
-    SDL_RenderCopy(renderer_, texture, nullptr, &shownBox);
+  if (!filled) {
+    AddCopy(picture.texture, picture.serial, shownBox, item.color, picture.opaque);
     return;
   }
   const SDL_FRect box{static_cast<float>(shownBox.x), static_cast<float>(shownBox.y), static_cast<float>(shownBox.w),
@@ -167,53 +211,49 @@ void SdlPainter::PaintImage(const DrawItem& item) {
   if (item.fillMethod != UIImage::FillMethod::Radial360) {
     const fill_geometry::Fraction part = fill_geometry::Linear(item.fillMethod, item.fillAmount);
     if (part.width <= 0 || part.height <= 0) return;
-    int textureWidth = 0;
-    int textureHeight = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
-    const SDL_Rect source{static_cast<int>(part.x * static_cast<float>(textureWidth)),
-                          static_cast<int>((1 - part.y - part.height) * static_cast<float>(textureHeight)),
-                          std::max(1, static_cast<int>(part.width * static_cast<float>(textureWidth))),
-                          std::max(1, static_cast<int>(part.height * static_cast<float>(textureHeight)))};
     const SDL_Rect shown = Snap(box.x + part.x * box.w, box.y + (1 - part.y - part.height) * box.h, part.width * box.w,
                                 part.height * box.h);
-    SDL_RenderCopy(renderer_, texture, &source, &shown);
+    PaintOp& op = AddCopy(picture.texture, picture.serial, shown, item.color, false);
+    op.wholeSource = false;
+    op.source = {static_cast<int>(part.x * static_cast<float>(op.sourceWidth)),
+                 static_cast<int>((1 - part.y - part.height) * static_cast<float>(op.sourceHeight)),
+                 std::max(1, static_cast<int>(part.width * static_cast<float>(op.sourceWidth))),
+                 std::max(1, static_cast<int>(part.height * static_cast<float>(op.sourceHeight)))};
+    op.sourceWidth = op.source.w;
+    op.sourceHeight = op.source.h;
     return;
   }
   const std::vector<Vec2> fan = fill_geometry::RadialFan(item.fillAmount);
   if (fan.size() < 3) return;
-  const SDL_Color tint{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b), Channel(item.color.a)};
-  std::vector<SDL_Vertex> vertices;
-  vertices.reserve(fan.size());
+  const SDL_Color tint = Bytes(item.color);
+  PaintOp& op = AddCopy(picture.texture, picture.serial, shownBox, {1, 1, 1, 1}, false);
+  op.kind = PaintOp::Kind::Fan;
+  op.vertices.reserve(fan.size());
   for (const Vec2& point : fan) {
-    vertices.push_back({{box.x + point.x * box.w, box.y + (1 - point.y) * box.h}, tint, {point.x, 1 - point.y}});
+    op.vertices.push_back({{box.x + point.x * box.w, box.y + (1 - point.y) * box.h}, tint, {point.x, 1 - point.y}});
   }
-  std::vector<int> indices;
   for (std::size_t i = 1; i + 1 < fan.size(); ++i) {
-    indices.insert(indices.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+    op.indices.insert(op.indices.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
   }
-  SDL_SetTextureColorMod(texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(texture, 255);
-  SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                     static_cast<int>(indices.size()));
 }
 
-void SdlPainter::PaintGradient(const DrawItem& item) {
+void SdlPainter::AddGradient(const DrawItem& item) {
   if (item.rect.width <= 0 || item.rect.height <= 0) return;
   const SDL_Rect box = ToSdl(item.rect);
   const SdlGradientCache::Gradient gradient = gradients_.Get(item.color, item.bottomColor, box.h);
-  if (gradient.texture) SDL_RenderCopy(renderer_, gradient.texture, nullptr, &box);
+  // Its rows carry the colours: drawn untinted.
+  if (gradient.texture) AddCopy(gradient.texture, gradient.serial, box, {1, 1, 1, 1}, gradient.opaque);
 }
 
-void SdlPainter::PaintText(const DrawItem& item) {
+void SdlPainter::AddText(const DrawItem& item) {
   const SDL_Rect box = ToSdl(item.rect);
   const SdlTextCache::Rendered text = text_.Get(item.text, Pixels(item.fontPixels), box.w);
   if (!text.texture) return;
-  Tint(text.texture, item.color, false);
   const SDL_Rect shown{box.x + (box.w - text.width) / 2, box.y + (box.h - text.height) / 2, text.width, text.height};
-  SDL_RenderCopy(renderer_, text.texture, nullptr, &shown);
+  AddCopy(text.texture, text.serial, shown, item.color, false);
 }
 
-void SdlPainter::PaintRichText(const DrawItem& item) {
+void SdlPainter::AddRichText(const DrawItem& item) {
   const SDL_Rect box = ToSdl(item.rect);
   const int fontPixels = Pixels(item.fontPixels);
   struct Piece {
@@ -234,8 +274,8 @@ void SdlPainter::PaintRichText(const DrawItem& item) {
     } else {
       const SdlTextCache::Rendered text = text_.Get(run.text, fontPixels, box.w);
       if (!text.texture) continue;
-      // Text is rasterised at its own size: copied as it is.
-      piece = {{text.texture, text.width, text.height, true}, text.width, text.height};
+      // Text is drawn at the size it gives: the size it was rendered at, or a moving text's scaled one.
+      piece = {{text.texture, text.width, text.height, true, false, text.serial}, text.width, text.height};
     }
     total += piece.width;
     pieces.push_back(piece);
@@ -244,11 +284,9 @@ void SdlPainter::PaintRichText(const DrawItem& item) {
   for (const Piece& piece : pieces) {
     const SDL_Rect cell{x, box.y + (box.h - piece.height) / 2, piece.width, piece.height};
     if (piece.placeholder) {
-      PaintPlaceholder(cell, item.color);
+      AddPlaceholder(cell, item.color);
     } else {
-      Tint(piece.picture.texture, item.color, false);
-      const SDL_Rect shown = Place(cell, piece.picture);
-      SDL_RenderCopy(renderer_, piece.picture.texture, nullptr, &shown);
+      AddCopy(piece.picture.texture, piece.picture.serial, Place(cell, piece.picture), item.color, false);
     }
     x += piece.width;
   }

@@ -1,8 +1,10 @@
 #include "platform/sdl/sdl_text_cache.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/sdl/texture_serial.h"
 
 namespace {
 
@@ -36,42 +38,109 @@ TTF_Font* SdlTextCache::Font(int pixelSize) {
   return font_.get();
 }
 
-SdlTextCache::Rendered SdlTextCache::Get(const std::string& text, int pixelSize, int wrapWidth) {
-  if (text.empty() || pixelSize <= 0) return {};
-  const int wrap = std::max(wrapWidth, pixelSize);
-  auto key = std::make_pair(text, std::make_pair(pixelSize, wrap));
-  auto found = texts_.find(key);
-  if (found != texts_.end()) {
-    found->second.lastPaint = paint_;
-    found->second.lastFrame = frame_;
-    return {found->second.texture.get(), found->second.width, found->second.height};
-  }
+bool SdlTextCache::FitsOnALine(const std::string& text, int pixelSize, int wrap) {
+  if (text.find('\n') != std::string::npos) return false;
+  TTF_Font* font = Font(pixelSize);
+  int width = 0;
+  return font && TTF_SizeUTF8(font, text.c_str(), &width, nullptr) == 0 && width <= wrap;
+}
+
+SdlTextCache::Entry SdlTextCache::Render(const std::string& text, int pixelSize, int wrap, bool oneLine) {
   TTF_Font* font = Font(pixelSize);
   if (!font) return {};
-  if (texts_.size() >= kMostTexts) texts_.clear();
-  // A text that fits on one line is rendered as wide as itself: wrapped, it would be as wide as the wrap,
-  // and a "+N" popping over the board would be a texture five times its size at every step of its pop.
   const SDL_Color white{255, 255, 255, 255};
-  int lineWidth = 0;
-  const bool oneLine = text.find('\n') == std::string::npos &&
-                       TTF_SizeUTF8(font, text.c_str(), &lineWidth, nullptr) == 0 && lineWidth <= wrap;
   SdlSurface surface(oneLine ? TTF_RenderUTF8_Blended(font, text.c_str(), white)
                              : TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrap)));
   if (!surface) return {};
-  Entry entry{SdlTexture(SDL_CreateTextureFromSurface(renderer_, surface.get())), surface->w, surface->h, paint_,
-              frame_};
+  Entry entry{SdlTexture(SDL_CreateTextureFromSurface(renderer_, surface.get())), surface->w, surface->h, pixelSize};
   if (!entry.texture) return {};
   SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
-  Rendered rendered{entry.texture.get(), entry.width, entry.height};
-  texts_.emplace(std::move(key), std::move(entry));
+  entry.serial = NextTextureSerial();
+  return entry;
+}
+
+SdlTextCache::Rendered SdlTextCache::Touch(Entry& entry) {
+  entry.lastPaint = paint_;
+  entry.lastFrame = frame_;
+  return {entry.texture.get(), entry.width, entry.height, entry.serial};
+}
+
+SdlTextCache::Rendered SdlTextCache::Get(const std::string& text, int pixelSize, int wrapWidth) {
+  if (text.empty() || pixelSize <= 0) return {};
+  const int wrap = std::max(wrapWidth, pixelSize);
+  Key key{text, pixelSize, wrap};
+  if (auto found = texts_.find(key); found != texts_.end()) return Touch(found->second);
+  if (!Font(pixelSize)) return {};
+
+  Motion& motion = motion_[text];
+  const bool seenJustBefore = motion.lastPaint == paint_ || motion.lastPaint == paint_ - 1;
+  const bool changing = seenJustBefore && motion.lastSize != pixelSize;
+  motion.lastPaint = paint_;
+  motion.lastSize = pixelSize;
+  Streak& streak = streaks_[key];
+  if (streak.lastPaint != paint_ && streak.lastPaint != paint_ - 1) streak.since = frame_;
+  streak.lastPaint = paint_;
+  if ((changing || motion.largest > 0) && frame_ - streak.since < kSteadyFrames) {
+    if (const Rendered moving = Moving(text, pixelSize, wrap, motion); moving.texture) return moving;
+  }
+  streaks_.erase(key);
+  // A text that fits on one line is rendered as wide as itself: wrapped, it would be as wide as the wrap.
+  Entry entry = Render(text, pixelSize, wrap, FitsOnALine(text, pixelSize, wrap));
+  if (!entry.texture) return {};
+  return Touch(texts_.emplace(std::move(key), std::move(entry)).first->second);
+}
+
+SdlTextCache::Rendered SdlTextCache::Moving(const std::string& text, int pixelSize, int wrap, Motion& motion) {
+  if (text.find('\n') != std::string::npos) return {};
+  auto found = moving_.find(text);
+  if (found == moving_.end() || found->second.pixelSize < pixelSize) {
+    motion.largest = std::max(motion.largest, static_cast<int>(std::ceil(static_cast<float>(pixelSize) * kGrowthRoom)));
+    Entry entry = Render(text, motion.largest, wrap, true);
+    if (!entry.texture) return {};
+    SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
+    if (found == moving_.end()) {
+      found = moving_.emplace(text, std::move(entry)).first;
+    } else {
+      replaced_.push_back(std::move(found->second.texture));
+      found->second = std::move(entry);
+    }
+  }
+  const float scale = static_cast<float>(pixelSize) / static_cast<float>(found->second.pixelSize);
+  const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(found->second.width) * scale)));
+  const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(found->second.height) * scale)));
+  // At this size it would wrap: it is rendered as it is.
+  if (width > wrap) return {};
+  paintScaledMoving_ = true;
+  Rendered rendered = Touch(found->second);
+  rendered.width = width;
+  rendered.height = height;
   return rendered;
 }
 
-void SdlTextCache::AfterFrame() {
+void SdlTextCache::BeginPaint() {
+  replaced_.clear();
+  if (texts_.size() >= kMostTexts) texts_.clear();
+  ++paint_;
+  lastPaintFrame_ = frame_;
+  paintScaledMoving_ = false;
+  settleAsked_ = false;
+}
+
+bool SdlTextCache::AfterFrame() {
   ++frame_;
-  if (frame_ - lastSweep_ < kSweepFrames) return;
-  lastSweep_ = frame_;
-  std::erase_if(texts_, [this](const auto& entry) {
-    return entry.second.lastPaint < paint_ && frame_ - entry.second.lastFrame >= kKeepFrames;
-  });
+  if (frame_ - lastSweep_ >= kSweepFrames) {
+    lastSweep_ = frame_;
+    const auto unused = [this](const Entry& entry) {
+      return entry.lastPaint < paint_ && frame_ - entry.lastFrame >= kKeepFrames;
+    };
+    std::erase_if(texts_, [&](const auto& entry) { return unused(entry.second); });
+    std::erase_if(moving_, [&](const auto& entry) { return unused(entry.second); });
+    std::erase_if(motion_, [this](const auto& entry) { return entry.second.lastPaint < paint_ - 1; });
+    std::erase_if(streaks_, [this](const auto& entry) { return entry.second.lastPaint < paint_ - 1; });
+  }
+  if (paintScaledMoving_ && !settleAsked_ && frame_ - lastPaintFrame_ >= kSteadyFrames) {
+    settleAsked_ = true;
+    return true;
+  }
+  return false;
 }

@@ -320,6 +320,38 @@ TEST_F(SdlArtCacheTest, AOneLineTextIsAsWideAsItselfAndALongerOneWraps) {
   EXPECT_GE(sentence.height, 2 * pop.height) << "wrapped onto lines of its own";
 }
 
+// A "+N" pops through a size a frame: it is rendered a few times on its way up, not once a frame, scaled
+// down from a larger raster meanwhile, and rendered at the size it comes to rest at once it stays there.
+TEST_F(SdlArtCacheTest, ATextThatPopsIsScaledFromOneRasterAndRenderedExactlyOnceItRests) {
+  FontLibrary fontLibrary;
+  SdlTextCache texts(renderer.get(), SHIFTSTACK_TEST_FONT);
+  const auto paintAt = [&texts](int pixels) {
+    texts.BeginPaint();
+    const SdlTextCache::Rendered text = texts.Get("+8", pixels, 400);
+    texts.AfterFrame();
+    return text;
+  };
+  const auto ownWidth = [](const SdlTextCache::Rendered& text) {
+    int width = 0;
+    SDL_QueryTexture(text.texture, nullptr, nullptr, &width, nullptr);
+    return width;
+  };
+  const SdlTextCache::Rendered first = paintAt(20);
+  ASSERT_NE(first.texture, nullptr);
+  for (int pixels = 22; pixels <= 60; pixels += 2) {
+    const SdlTextCache::Rendered text = paintAt(pixels);
+    ASSERT_NE(text.texture, nullptr);
+    EXPECT_GT(ownWidth(text), text.width) << pixels << ": scaled down from a larger raster";
+    EXPECT_NEAR(text.width, first.width * pixels / 20.0, 2 + pixels / 10.0) << pixels;
+  }
+  EXPECT_LE(texts.textures(), 2u) << "the size it started at and one raster for the pop";
+  bool settle = false;
+  for (std::int64_t i = 0; i < SdlTextCache::kSteadyFrames && !settle; ++i) settle = texts.AfterFrame();
+  EXPECT_TRUE(settle);
+  const SdlTextCache::Rendered rested = paintAt(60);
+  EXPECT_EQ(ownWidth(rested), rested.width) << "at rest it is rendered at its size";
+}
+
 // A sprite sliding through fractional positions keeps its width: rounding its two edges apart would make
 // it one pixel wider at some positions, a size that needs a raster of its own or is drawn scaled.
 TEST_F(SdlArtCacheTest, ASlidingSpriteKeepsOneWholePixelSize) {
