@@ -136,10 +136,12 @@ def text(string, cx, top, height, colour, background, pen=7.5, outline=None):
 
 # ---- Building blocks of a picture -------------------------------------------------------------------------
 class Picture:
-    def __init__(self, name, width, height):
+    # `origin`: the drawing's point at the picture's top left, for a picture that shows part of a drawing.
+    def __init__(self, name, width, height, origin=(0, 0)):
         self.name = name
         self.width = width
         self.height = height
+        self.origin = origin
         self.defs = []
         self.body = []
         self.count = 0
@@ -162,9 +164,12 @@ class Picture:
 
     def write(self):
         defs = f"<defs>{''.join(self.defs)}</defs>" if self.defs else ""
+        body = "".join(self.body)
+        if self.origin != (0, 0):
+            body = f'<g transform="translate({-self.origin[0]:g} {-self.origin[1]:g})">{body}</g>'
         svg = (
             f'<svg xmlns="http://www.w3.org/2000/svg" width="{self.width}" height="{self.height}" '
-            f'viewBox="0 0 {self.width} {self.height}">{defs}{"".join(self.body)}</svg>\n'
+            f'viewBox="0 0 {self.width} {self.height}">{defs}{body}</svg>\n'
         )
         with open(os.path.join(OUT, self.name + ".svg"), "w") as f:
             f.write(svg)
@@ -285,12 +290,27 @@ def shard(colour, index):
     p.write()
 
 
+# The board's frame in four strips of one drawing, around a plain box of the board's colour that the game
+# draws under them: a picture of the whole board would be mostly that box, in memory as large as the board.
+# The top and bottom strips hold the rounded corners; the sides reach 2 units into them and into the box.
+BOARD_STRIP = 40
+BOARD_SIDE = 20
+
+
 def board(columns, rows):
     w, h = columns * 100 + 48, rows * 100 + 48
-    p = Picture(f"board_{columns}x{rows}", w, h)
-    p.add(rect(0, 0, w, h, 36, p.gradient([(0, FRAME_TOP), (1, FRAME_BOTTOM)])))
-    p.add(rect(18, 18, w - 36, h - 36, 22, BOARD))
-    p.write()
+    side_height = h - 2 * BOARD_STRIP + 4
+    strips = {
+        "top": (w, BOARD_STRIP, (0, 0)),
+        "bottom": (w, BOARD_STRIP, (0, h - BOARD_STRIP)),
+        "left": (BOARD_SIDE, side_height, (0, BOARD_STRIP - 2)),
+        "right": (BOARD_SIDE, side_height, (w - BOARD_SIDE, BOARD_STRIP - 2)),
+    }
+    for part, (width, height, origin) in strips.items():
+        p = Picture(f"board_{columns}x{rows}_{part}", width, height, origin)
+        p.add(rect(0, 0, w, h, 36, p.gradient([(0, FRAME_TOP), (1, FRAME_BOTTOM)])))
+        p.add(rect(18, 18, w - 36, h - 36, 22, BOARD))
+        p.write()
 
 
 def board_cell():

@@ -77,13 +77,48 @@ AnimationClip PopClip(const std::string& name, float length, bool deactivateAtEn
 
 // ---- Board ----
 
+namespace {
+
+// The board's colour, under the cells and inside the frame.
+constexpr Color kBoardColour{0x17 / 255.0f, 0x20 / 255.0f, 0x3a / 255.0f, 1};
+
+// The frame as four strips of one drawing (art "board_WxH_top", "_bottom", "_left", "_right") around a plain
+// box of the board's colour, placed as the strips' view boxes lie in it: (w·100 + 48) × (h·100 + 48) units,
+// strips 40 units high at the top and bottom, sides 20 units wide reaching 2 units into them. A single
+// picture of the frame would hold the box's pixels too: most of a megabyte on a phone's screen.
+void AuthorFrame(SceneObject board, BoardSize size) {
+  SceneObject frame = SceneObject::Create("Frame", board);
+  frame.SetLocalPosition({static_cast<float>(size.width - 1) * 0.5f, static_cast<float>(size.height - 1) * 0.5f, 0});
+  const float width = static_cast<float>(size.width) + 0.48f;
+  const float height = static_cast<float>(size.height) + 0.48f;
+  constexpr float kStrip = 0.4f;
+  constexpr float kSide = 0.2f;
+  // Under the strips' inner edges all round, inside their opaque part.
+  // Each piece placed by its edges, so the pieces meet on the same pixels.
+  const auto piece = [&frame](const std::string& name, const std::string& art, Vec3 at) {
+    SceneObject object = Sprite(name, frame, art, -2);
+    object.GetComponent<SpriteRenderer>()->snapEdges = true;
+    object.SetLocalPosition(at);
+    return object;
+  };
+  SceneObject inside = piece("Inside", "", {0, 0, 0});
+  inside.GetComponent<SpriteRenderer>()->color = kBoardColour;
+  inside.SetLocalScale({width - 0.36f, height - 0.76f, 1});
+  const std::string art = "board_" + std::to_string(size.width) + "x" + std::to_string(size.height) + "_";
+  piece("Top", art + "top", {0, (height - kStrip) * 0.5f, 0});
+  piece("Bottom", art + "bottom", {0, -(height - kStrip) * 0.5f, 0});
+  piece("Left", art + "left", {-(width - kSide) * 0.5f, 0, 0});
+  piece("Right", art + "right", {(width - kSide) * 0.5f, 0, 0});
+}
+
+}  // namespace
+
 Ref<MakeBoardLevel> AuthorBoard(const std::string& name, SceneObject parent, BoardSize size) {
   SceneObject board = SceneObject::Create(name, parent);
   Ref<MakeBoardLevel> level = board.AddComponent<MakeBoardLevel>();
   level->width = size.width;
   level->height = size.height;
-  Sprite("Frame", board, "board_" + std::to_string(size.width) + "x" + std::to_string(size.height), -2)
-      .SetLocalPosition({static_cast<float>(size.width - 1) * 0.5f, static_cast<float>(size.height - 1) * 0.5f, 0});
+  AuthorFrame(board, size);
   SceneObject cells = SceneObject::Create("Cells", board);
   for (int y = 0; y < size.height; ++y) {
     for (int x = 0; x < size.width; ++x) {

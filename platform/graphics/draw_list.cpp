@@ -79,6 +79,7 @@ void AddWorld(Scene& scene, const Device& device, std::vector<DrawItem>& out) {
                             unit * scale.y * (sprite->flipY ? -1.0f : 1.0f)};
       item.angle = object.eulerAngles().z;
       item.color = sprite->color;
+      item.snapEdges = sprite->snapEdges;
       if (item.color.a > 0) entries.push_back({sprite->sortingOrder, std::move(item)});
     } else if (auto* effect = scene_detail::ComponentCast<ParticleEffect>(&component)) {
       AddParticles(*effect, *camera, unit, entries);

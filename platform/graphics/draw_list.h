@@ -22,6 +22,8 @@ struct DrawItem {
   Vec2 centre;
   Vec2 pixelsPerUnit;
   float angle = 0;
+  // A sprite placed by its edges rather than by its corner (SpriteRenderer::snapEdges).
+  bool snapEdges = false;
   UIRect rect;
   Color color;
   // A gradient's colour at its bottom edge (`color` is its top's).

@@ -11,4 +11,8 @@ class SpriteRenderer : public Component<SpriteRenderer, Renderer> {
   Color color;
   bool flipX = false;
   bool flipY = false;
+  // Its edges land on the nearest pixels, as an interface box's do, so the pieces of a picture cut in
+  // parts meet without a step between them. Otherwise its size is kept whole and its corner rounded,
+  // so a sprite that slides keeps one size.
+  bool snapEdges = false;
 };

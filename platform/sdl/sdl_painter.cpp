@@ -137,6 +137,8 @@ void SdlPainter::AddFill(const SDL_Rect& box, const Color& color) {
   op.kind = PaintOp::Kind::Fill;
   op.dest = box;
   op.color = Bytes(color);
+  // An opaque box replaces what is under it: filled, not blended pixel by pixel to the same colour.
+  op.blend = op.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
 }
 
 void SdlPainter::AddPlaceholder(const SDL_Rect& box, const Color& color) {
@@ -166,7 +168,9 @@ void SdlPainter::AddSprite(const DrawItem& item) {
   const float width = std::fabs(item.pixelsPerUnit.x) * size.x;
   const float height = std::fabs(item.pixelsPerUnit.y) * size.y;
   if (width < 0.5f || height < 0.5f) return;
-  const SDL_Rect box = SnapCentred(item.centre.x, static_cast<float>(screenHeight_) - item.centre.y, width, height);
+  const float centreY = static_cast<float>(screenHeight_) - item.centre.y;
+  const SDL_Rect box = item.snapEdges ? Snap(item.centre.x - width / 2, centreY - height / 2, width, height)
+                                      : SnapCentred(item.centre.x, centreY, width, height);
   const SdlArtCache::Picture picture = item.art.empty() ? SdlArtCache::Picture{} : art_.Get(item.art, box.w, box.h);
   if (!picture.texture) {
     if (particle || item.art.empty()) {

@@ -225,7 +225,7 @@ AuthoredNames ContentAssetsTest::names_;
 TEST_F(ContentAssetsTest, TheWalkFindsTheKindsOfNamesTheSceneAuthors) {
   // Guards the walk itself: one name from each place a name can sit in.
   for (const char* picture :
-       {"block_3_special", "chain_5", "outline_1", "crack_2", "shard_5_2", "board_10x12", "board_cell",
+       {"block_3_special", "chain_5", "outline_1", "crack_2", "shard_5_2", "board_10x12_left", "board_cell",
         "icon_music_off", "combo_banner_10", "grid_outline_special", "button_start", "countdown_digits_0",
         "countdown_digits_5", "second_chance_ring", "drop_ghost_5", "icon_motion_off", "spark"}) {
     EXPECT_TRUE(names_.pictures.count(picture)) << picture;

@@ -373,6 +373,29 @@ TEST_F(SdlArtCacheTest, ASlidingSpriteKeepsOneWholePixelSize) {
   }
 }
 
+// Two pieces of a picture side by side, each 10.4 pixels wide: placed by their edges they meet, where
+// placed by their corners (each kept 10 pixels wide) a pixel column between them would stay empty.
+TEST_F(SdlArtCacheTest, PiecesPlacedByTheirEdgesMeetWithoutAGap) {
+  std::ofstream(folder / "tile.svg")
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="#00ff00"/></svg>)";
+  SdlPainter painter(renderer.get(), folder, folder / "no-font.ttf");
+  DrawItem left;
+  left.kind = DrawItem::Kind::Sprite;
+  left.art = "tile";
+  left.pixelsPerUnit = {104, 104};
+  left.centre = {5.2f, 50};
+  DrawItem right = left;
+  right.centre = {15.6f, 50};
+  for (const bool snapEdges : {true, false}) {
+    left.snapEdges = right.snapEdges = snapEdges;
+    painter.Paint({left, right}, PixelFrame{0, 0, 100, 100});
+    int green = 0;
+    for (int x = 0; x < 30; ++x) green += Pixel(x, 50) == 0x00ff00ffu ? 1 : 0;
+    EXPECT_EQ(Pixel(10, 50) == 0x00ff00ffu, snapEdges) << "snapping edges: " << snapEdges;
+    EXPECT_EQ(green, snapEdges ? 21 : 20) << "snapping edges: " << snapEdges;
+  }
+}
+
 // An opaque picture drawn whole and unfaded is copied; one with see-through pixels, or faded, still lets
 // what is under it show.
 TEST_F(SdlArtCacheTest, OnlyAnOpaqueUnfadedPictureReplacesWhatIsUnderIt) {

@@ -124,10 +124,10 @@ TEST_F(SdlPainterChangesTest, PaintingWhatChangedGivesThePixelsOfAWholePaint) {
   add({backdrop, board, ball, block, label, faded, gradient});
   faded.color.a = 0.8f;  // a fade
   add({backdrop, board, ball, block, label, faded, gradient});
-  add({backdrop, board, block, label, faded, gradient});  // the ball is gone
+  add({backdrop, board, block, label, faded, gradient});        // the ball is gone
   add({backdrop, board, block, ball, label, faded, gradient});  // and back, over the block
   add({backdrop, board, ball, block, label, faded, gradient});  // and under it again
-  ball.angle = 30;  // it turns
+  ball.angle = 30;                                              // it turns
   add({backdrop, board, ball, block, label, faded, gradient});
   for (float size = 100; size <= 180; size += 8) {  // the block pops through scaled sizes
     block.pixelsPerUnit = {size, size};
