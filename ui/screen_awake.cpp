@@ -5,9 +5,13 @@
 #include "platform/scene/engine.h"
 #include "ui/device_switch.h"
 
-bool ScreenAwake::Wanted() {
+void ScreenAwake::Update() {
   const PlayingController* game = PlayingController::instance.get();
-  return game && game->GameInPlay() && DeviceSwitches::On(DeviceSwitch::KeepScreenAwake);
+  const bool inPlay = game && game->GameInPlay();
+  if (inPlay && (!inPlay_ || switchRead_ != DeviceSwitches::Changes())) {
+    switchRead_ = DeviceSwitches::Changes();
+    switchOn_ = DeviceSwitches::On(DeviceSwitch::KeepScreenAwake);
+  }
+  inPlay_ = inPlay;
+  Engine::Current().device().screenWake.SetWanted(inPlay && switchOn_);
 }
-
-void ScreenAwake::Update() { Engine::Current().device().screenWake.SetWanted(Wanted()); }

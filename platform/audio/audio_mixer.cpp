@@ -9,6 +9,13 @@ constexpr float kFullScale = 32767.0f;
 
 float Clamped(float volume) { return std::clamp(volume, 0.0f, 1.0f); }
 
+// std::lround's rounding (halves away from zero) without a call into the maths library for every sample:
+// a float plus or minus a half is exact in double, so truncating it rounds as lround does.
+long Rounded(float value) {
+  const double exact = value;
+  return static_cast<long>(exact < 0 ? exact - 0.5 : exact + 0.5);
+}
+
 }  // namespace
 
 AudioMixer::AudioMixer(int sampleRate)
@@ -65,6 +72,6 @@ void AudioMixer::Mix(std::span<std::int16_t> out) {
   }
   std::erase_if(voices_, [](const Playing& p) { return !p.stream && p.position >= p.samples.size(); });
   for (std::size_t i = 0; i < out.size(); ++i) {
-    out[i] = static_cast<std::int16_t>(std::lround(limiter_.Process(sum_[i]) * kFullScale));
+    out[i] = static_cast<std::int16_t>(Rounded(limiter_.Process(sum_[i]) * kFullScale));
   }
 }

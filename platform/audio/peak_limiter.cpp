@@ -1,5 +1,6 @@
 #include "platform/audio/peak_limiter.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -36,7 +37,7 @@ float PeakLimiter::WindowMinimum(float gain) {
 float PeakLimiter::Process(float in) {
   const float level = std::fabs(in);
   const double needed = level > ceiling_ ? ceiling_ / level : 1.0;
-  envelope_ = std::fmin(needed, 1.0 - (1.0 - envelope_) * release_);
+  envelope_ = std::min(needed, 1.0 - (1.0 - envelope_) * release_);
   const float minimum = WindowMinimum(static_cast<float>(envelope_));
 
   const std::size_t slot = count_ % lookAhead_;
@@ -50,5 +51,5 @@ float PeakLimiter::Process(float in) {
     minimaSum_ = 0;
     for (float m : minima_) minimaSum_ += static_cast<double>(m);
   }
-  return out * static_cast<float>(std::fmin(minimaSum_ / static_cast<double>(lookAhead_), 1.0));
+  return out * static_cast<float>(std::min(minimaSum_ / static_cast<double>(lookAhead_), 1.0));
 }

@@ -15,21 +15,6 @@ double NextNoise(std::uint32_t& state) {
   return static_cast<double>(state >> 8) / static_cast<double>(1u << 23) - 1.0;
 }
 
-double Envelope(const Voice& voice, std::size_t i, std::size_t length) {
-  const double t = static_cast<double>(i) / kSampleRate;
-  double level = voice.sustain;
-  if (t < voice.attack) {
-    level = t / voice.attack;
-  } else if (t < voice.attack + voice.decay) {
-    level = 1 - (1 - voice.sustain) * (t - voice.attack) / voice.decay;
-  }
-  // The release ends on the note's last sample, so every note, and so every clip, ends in silence.
-  const double releaseSamples = std::max(1.0, voice.release * kSampleRate);
-  const double left = static_cast<double>(length - 1 - i);
-  if (left < releaseSamples) level *= left / releaseSamples;
-  return level;
-}
-
 // One period of a sine, read with linear steps between entries: far cheaper than std::sin per sample and
 // within 1e-6 of it.
 class SineTable {
@@ -49,16 +34,24 @@ class SineTable {
   std::array<double, kSize + 1> values_;
 };
 
-double Oscillator(Wave wave, double phase, double held) {
+const SineTable& Sine() {
   static const SineTable sine;
-  switch (wave) {
-    case Wave::Sine: return sine(phase);
-    case Wave::Triangle: return 4 * std::fabs(phase - 0.5) - 1;
-    case Wave::Square: return phase < 0.5 ? 1 : -1;
-    case Wave::Saw: return 2 * phase - 1;
-    case Wave::Noise: return held;
+  return sine;
+}
+
+template <Wave kWave>
+double Oscillator(const SineTable& sine, double phase, double held) {
+  if constexpr (kWave == Wave::Sine) {
+    return sine(phase);
+  } else if constexpr (kWave == Wave::Triangle) {
+    return 4 * std::fabs(phase - 0.5) - 1;
+  } else if constexpr (kWave == Wave::Square) {
+    return phase < 0.5 ? 1 : -1;
+  } else if constexpr (kWave == Wave::Saw) {
+    return 2 * phase - 1;
+  } else {
+    return held;
   }
-  return 0;
 }
 
 }  // namespace
@@ -82,6 +75,7 @@ VoicePlayer::VoicePlayer(const Voice& voice, double gain) : voice_(&voice), gain
 
 void VoicePlayer::BeginNote() {
   at_ = 0;
+  rising_ = true;
   if (note_ >= voice_->notes.size()) return;
   const Note& note = voice_->notes[note_];
   length_ = SampleCount(note.seconds);
@@ -92,21 +86,17 @@ void VoicePlayer::BeginNote() {
   level_ = gain_ * voice_->gain * note.gain;
 }
 
-// Noise holds a new random value each period, so its pitch sets how rough it is.
 void VoicePlayer::Add(float* mix, std::size_t count) {
   while (count > 0 && note_ < voice_->notes.size()) {
     const Note& note = voice_->notes[note_];
     const std::size_t take = std::min(count, length_ - at_);
     if (!note.rest) {
-      for (std::size_t i = 0; i < take; ++i) {
-        mix[i] +=
-            static_cast<float>(level_ * Envelope(*voice_, at_ + i, length_) * Oscillator(voice_->wave, phase_, held_));
-        phase_ += frequency_ / kSampleRate;
-        if (phase_ >= 1) {
-          phase_ -= std::floor(phase_);
-          held_ = NextNoise(noise_);
-        }
-        frequency_ *= step_;
+      switch (voice_->wave) {
+        case Wave::Sine: Sound<Wave::Sine>(mix, take); break;
+        case Wave::Triangle: Sound<Wave::Triangle>(mix, take); break;
+        case Wave::Square: Sound<Wave::Square>(mix, take); break;
+        case Wave::Saw: Sound<Wave::Saw>(mix, take); break;
+        case Wave::Noise: Sound<Wave::Noise>(mix, take); break;
       }
     }
     mix += take;
@@ -116,6 +106,43 @@ void VoicePlayer::Add(float* mix, std::size_t count) {
       ++note_;
       BeginNote();
     }
+  }
+}
+
+// The envelope rises (attack), falls to the sustain (decay), holds, and is released over the note's last
+// samples, so every note, and so every clip, ends in silence. Past the attack and decay the level is the
+// sustain itself, and a note that does not glide keeps its phase step, so most samples take no division;
+// the arithmetic of each sample is the same either way.
+// Noise holds a new random value each period, so its pitch sets how rough it is.
+template <Wave kWave>
+void VoicePlayer::Sound(float* mix, std::size_t count) {
+  const Voice& voice = *voice_;
+  const SineTable& sine = Sine();
+  const double releaseSamples = std::max(1.0, voice.release * kSampleRate);
+  const bool glides = step_ != 1.0;
+  const double steadyStep = frequency_ / kSampleRate;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t at = at_ + i;
+    double level = voice.sustain;
+    if (rising_) {
+      const double t = static_cast<double>(at) / kSampleRate;
+      if (t < voice.attack) {
+        level = t / voice.attack;
+      } else if (t < voice.attack + voice.decay) {
+        level = 1 - (1 - voice.sustain) * (t - voice.attack) / voice.decay;
+      } else {
+        rising_ = false;
+      }
+    }
+    const double left = static_cast<double>(length_ - 1 - at);
+    if (left < releaseSamples) level *= left / releaseSamples;
+    mix[i] += static_cast<float>(level_ * level * Oscillator<kWave>(sine, phase_, held_));
+    phase_ += glides ? frequency_ / kSampleRate : steadyStep;
+    if (phase_ >= 1) {
+      phase_ -= std::floor(phase_);
+      held_ = NextNoise(noise_);
+    }
+    if (glides) frequency_ *= step_;
   }
 }
 

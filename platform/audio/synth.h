@@ -50,6 +50,9 @@ class VoicePlayer {
  private:
   // Moves to the note at `note_`, whose first sample comes next.
   void BeginNote();
+  // Adds the next `count` samples of the current note, all within it.
+  template <Wave kWave>
+  void Sound(float* mix, std::size_t count);
 
   const Voice* voice_;
   double gain_;
@@ -62,6 +65,8 @@ class VoicePlayer {
   double frequency_ = 0;
   double step_ = 1;
   double level_ = 0;
+  // Still in the note's attack or decay; once past them, the level before the release is the sustain.
+  bool rising_ = true;
 };
 
 // A mix of -1..1 as 16-bit samples, held to full scale.

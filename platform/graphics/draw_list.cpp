@@ -66,8 +66,7 @@ void AddWorld(Scene& scene, const Device& device, std::vector<DrawItem>& out) {
   if (!camera || device.screenHeight <= 0) return;
   const float unit = static_cast<float>(device.screenHeight) / (2 * camera->orthographicSize);
   std::vector<WorldEntry> entries;
-  scene.ForEachComponent([&](SceneComponent& component) {
-    if (!component.isActiveAndEnabled()) return;
+  scene.ForEachDrawnInWorld([&](SceneComponent& component) {
     if (auto* sprite = scene_detail::ComponentCast<SpriteRenderer>(&component)) {
       DrawItem item;
       item.art = sprite->sprite ? sprite->sprite.name() : sprite->material.mainTexture().name();

@@ -9,4 +9,6 @@ class Renderer : public SceneComponent {
  public:
   Material material;
   int sortingOrder = 0;
+
+  bool DrawnInWorld() const override { return true; }
 };

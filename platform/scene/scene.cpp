@@ -168,6 +168,7 @@ SceneComponent* Scene::AddComponent(SlotId object, std::unique_ptr<SceneComponen
   componentOrder_.push_back(raw->id_);
   raw->hooks_ = raw->FrameHooks();
   raw->watched_ = raw->WatchedByLookups();
+  raw->drawnInWorld_ = raw->DrawnInWorld();
   if (raw->ReadByBackend()) readByBackend_.push_back(raw->id_);
   if (raw->watched_) ++structureVersion_;
   record.components.push_back(std::move(component));
@@ -202,6 +203,7 @@ void Scene::RefreshListing(SceneComponent& component) {
     InsertBySerial(updateList_, component.id_);
   }
   if (component.hooks_ & scene_detail::kFixedUpdateHook) InsertBySerial(fixedUpdateList_, component.id_);
+  if (component.drawnInWorld_) InsertBySerial(drawnInWorld_, component.id_);
 }
 
 void Scene::RefreshUpdateListing(SceneComponent& component) {
@@ -218,6 +220,7 @@ void Scene::Unlist(SceneComponent& component) {
   component.listed_ = false;
   if (component.hooks_ & scene_detail::kUpdateHook) EraseBySerial(updateList_, component.id_);
   if (component.hooks_ & scene_detail::kFixedUpdateHook) EraseBySerial(fixedUpdateList_, component.id_);
+  if (component.drawnInWorld_) EraseBySerial(drawnInWorld_, component.id_);
 }
 
 // Hooks run from here may change activity anywhere below, so the whole subtree is settled first.

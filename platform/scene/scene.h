@@ -137,6 +137,13 @@ class Scene {
     }
   }
 
+  // The active, enabled components drawn in the world (SceneComponent::DrawnInWorld), in creation order;
+  // the callback must not add or remove components, nor change any one's activity.
+  template <class Visit>
+  void ForEachDrawnInWorld(Visit visit) {
+    for (const SlotId id : drawnInWorld_) visit(*componentSlots_[id.index].component);
+  }
+
   template <class T>
   Ref<T> FindObjectOfType(bool includeInactive = false) {
     Ref<T> found;
@@ -189,6 +196,7 @@ class Scene {
   std::size_t releasedSinceCompaction_ = 0;
   std::vector<SlotId> updateList_;
   std::vector<SlotId> fixedUpdateList_;
+  std::vector<SlotId> drawnInWorld_;
   std::vector<SlotId> pendingStart_;
   // Whether a component may have become ready to start since the last start step found none ready:
   // one woke, or one became active and enabled. Without either the step would find the same again.

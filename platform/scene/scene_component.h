@@ -94,6 +94,9 @@ class SceneComponent {
   // Components a backend reads every frame (the audio sources) say so: the scene keeps them in a list of
   // their own, so the backend need not walk every component to find them.
   virtual bool ReadByBackend() const { return false; }
+  // Components the camera draws (sprites, particle effects) say so: the scene keeps the active, enabled
+  // ones in a list of their own, so building the draw list need not walk every component to find them.
+  virtual bool DrawnInWorld() const { return false; }
 
   // Its most-derived type's index (scene_detail::ComponentTypeIndex) once it is in a scene; 0 before.
   std::uint32_t typeIndex() const { return typeIndex_; }
@@ -114,6 +117,7 @@ class SceneComponent {
   bool removed_ = false;
   bool listed_ = false;
   bool watched_ = false;
+  bool drawnInWorld_ = false;
   bool updateIdle_ = false;
   unsigned hooks_ = 0;
   std::uint32_t typeIndex_ = 0;

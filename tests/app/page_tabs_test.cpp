@@ -89,6 +89,22 @@ TEST_F(PageTabsTest, TheMenuOffersTheSavedGameAsAnotherTabLeftIt) {
   EXPECT_TRUE(offeredAtFirst);
 }
 
+TEST_F(PageTabsTest, TheScreenSwitchStoredElsewhereTakesEffectInPlay) {
+  Tap("board_small");
+  Tap("start");
+  ASSERT_EQ(Now().at("state"), "PLAY");
+  const ScreenWake& wake = app_.engine().device().screenWake;
+  ASSERT_TRUE(wake.held());
+  prefs().SetInt("KeepScreenAwake", 0);
+  ShowProgressOfOtherTabs();
+  app_.headless().Step();
+  EXPECT_FALSE(wake.held()) << "switched off in another tab";
+  prefs().SetInt("KeepScreenAwake", 1);
+  ShowProgressOfOtherTabs();
+  app_.headless().Step();
+  EXPECT_TRUE(wake.held());
+}
+
 TEST_F(PageTabsTest, AGameHeldElsewhereIsSaidOnTheToast) {
   EXPECT_EQ(Now().at("toast"), "");
   SayGameHeldElsewhere();

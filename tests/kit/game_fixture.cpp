@@ -1,6 +1,7 @@
 #include "tests/kit/game_fixture.h"
 
 #include <cassert>
+#include <utility>
 
 #include "app/authoring/game_scene.h"
 #include "app/runner/board_picture.h"
@@ -15,7 +16,10 @@
 
 GameFixture::GameFixture() : GameFixture(Options{}) {}
 
-GameFixture::GameFixture(Options options) : headless_(std::make_unique<HeadlessEngine>(TestServices(), options.seed)) {
+GameFixture::GameFixture(Options options) : GameFixture(options, TestServices()) {}
+
+GameFixture::GameFixture(Options options, EngineServices services)
+    : headless_(std::make_unique<HeadlessEngine>(std::move(services), options.seed)) {
   Engine& engine = headless_->engine();
   engine.prefs().SetInt("Tutorial", options.tutorial ? 0 : 1);
   BuildGameScene(engine.scene());

@@ -8,6 +8,7 @@
 
 #include "platform/core/math_types.h"
 #include "platform/headless/headless_engine.h"
+#include "platform/scene/engine_services.h"
 
 class PlayingController;
 
@@ -25,6 +26,8 @@ class GameFixture {
 
   GameFixture();
   explicit GameFixture(Options options);
+  // On services of the test's own (a preferences store that records what is asked of it).
+  GameFixture(Options options, EngineServices services);
   ~GameFixture();
   GameFixture(const GameFixture&) = delete;
   GameFixture& operator=(const GameFixture&) = delete;

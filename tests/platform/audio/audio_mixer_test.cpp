@@ -9,6 +9,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/audio/peak_limiter.h"
+
 namespace {
 
 constexpr int kRate = 44100;
@@ -162,6 +164,31 @@ TEST(AudioMixerTest, AStreamedVoiceIsMixedAndLimitedAsTheClipsAre) {
   EXPECT_FALSE(mixer.IsPlaying(music));
   const std::vector<std::int16_t> after = Take(mixer, 4096);
   EXPECT_EQ(after.back(), 0);
+}
+
+// Each output sample is the limited sum at full scale, rounded as std::lround rounds (halves away from
+// zero): a pile-up that the limiter turns down, a quieter tone and silence, against a limiter of its own.
+TEST(AudioMixerTest, EachSampleIsTheLimitedSumRoundedHalfAwayFromZero) {
+  const std::vector<std::int16_t> loud = Square(0.3, 37);
+  const std::vector<std::int16_t> tone = Tone(0.5, 523.25, 0.37);
+  AudioMixer mixer(kRate);
+  const std::vector<float> volumes{1.0f, 0.8f, 0.55f, 0.3f};
+  for (float volume : volumes) mixer.Play(loud, volume, false);
+  mixer.Play(tone, 0.9f, false);
+  const std::vector<std::int16_t> mixed = Take(mixer, 30000);
+
+  PeakLimiter limiter(AudioMixer::kCeiling,
+                      static_cast<std::size_t>(std::lround(AudioMixer::kLookAheadSeconds * kRate)),
+                      AudioMixer::kReleaseSeconds * kRate);
+  for (std::size_t i = 0; i < mixed.size(); ++i) {
+    float sum = 0;
+    for (float volume : volumes) {
+      if (i < loud.size()) sum += static_cast<float>(loud[i]) * (volume * AudioMixer::kHeadroom / 32767.0f);
+    }
+    if (i < tone.size()) sum += static_cast<float>(tone[i]) * (0.9f * AudioMixer::kHeadroom / 32767.0f);
+    const float scaled = limiter.Process(sum) * 32767.0f;
+    ASSERT_EQ(mixed[i], static_cast<std::int16_t>(std::lround(scaled))) << "sample " << i;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/device/device.h"
@@ -153,6 +154,48 @@ TEST_F(DrawListTest, InactiveAndDisabledThingsAndTransparentGroupsAreLeftOut) {
   Image("under_closed", closed);
   closed.SetActive(false);
   EXPECT_TRUE(List().empty());
+}
+
+// The world's renderers are kept in a list of their own as activity changes: one that comes back takes
+// its old place among its ties, and a removed, destroyed or inactive one is gone from the next list.
+TEST_F(DrawListTest, RenderersFollowActivityAndKeepTheirCreationOrder) {
+  const auto Arts = [&] {
+    std::vector<std::string> arts;
+    for (const DrawItem& item : List()) arts.push_back(item.art);
+    return arts;
+  };
+  Ref<SpriteRenderer> first = Sprite("first", 0);
+  Ref<SpriteRenderer> second = Sprite("second", 0);
+  Ref<SpriteRenderer> third = Sprite("third", 0);
+  SceneObject shelf = SceneObject::Create("shelf");
+  shelf.SetActive(false);
+  Ref<SpriteRenderer> shelved = Sprite("shelved", 0);
+  shelved->gameObject().SetParent(shelf);
+  EXPECT_EQ(Arts(), (std::vector<std::string>{"first", "second", "third"}));
+
+  first->gameObject().SetActive(false);
+  second->SetEnabled(false);
+  EXPECT_EQ(Arts(), (std::vector<std::string>{"third"}));
+  second->SetEnabled(true);
+  first->gameObject().SetActive(true);
+  EXPECT_EQ(Arts(), (std::vector<std::string>{"first", "second", "third"})) << "back in creation order";
+
+  shelf.SetActive(true);
+  third->gameObject().SetParent(shelf);
+  EXPECT_EQ(Arts(), (std::vector<std::string>{"first", "second", "third", "shelved"}));
+  shelf.SetActive(false);
+  EXPECT_EQ(Arts(), (std::vector<std::string>{"first", "second"})) << "an inactive parent hides its children";
+  shelf.SetActive(true);
+  SceneObject copy = SceneObject::Instantiate(shelf);
+  EXPECT_EQ(Arts(), (std::vector<std::string>{"first", "second", "third", "shelved", "shelved", "third"}))
+      << "a copy's renderers come after everything made before them, in the copy's own order";
+
+  SceneObject::RemoveComponent(second.get());
+  EXPECT_EQ(Arts(), (std::vector<std::string>{"first", "third", "shelved", "shelved", "third"})) << "removed at once";
+  copy.Destroy();
+  first->gameObject().Destroy();
+  headless.Step();
+  EXPECT_EQ(Arts(), (std::vector<std::string>{"third", "shelved"}));
 }
 
 TEST_F(DrawListTest, GroupAlphaMultipliesDownToAGroupThatIgnoresItsParents) {
