@@ -107,6 +107,23 @@ Uint32 AlphaTextureFormat(SDL_Renderer* renderer) {
 
 int Side(int pixels) { return std::clamp(pixels, 1, kLargestSize); }
 
+// The sides to ask SDL_image for, which fits a picture inside the box keeping its shape. A long, thin
+// picture's thin side rounds to whole pixels by a larger share of itself: a frame's side 10.3 pixels wide
+// in a box 10 wide would come out 3 % short along its length too, and be stretched to the box. When the
+// picture scaled to one side of the box lands within a pixel of the other, that one side alone (the other
+// asked as 0) sets the scale, so the raster fills the box.
+std::pair<int, int> RasterRequest(Vec2 viewBox, int width, int height) {
+  if (viewBox.x <= 0 || viewBox.y <= 0) return {width, height};
+  const auto near = [](float a, int b) { return std::fabs(a - static_cast<float>(b)) <= 1; };
+  const float across = static_cast<float>(width) / viewBox.x;
+  const float down = static_cast<float>(height) / viewBox.y;
+  const float fit = std::min(across, down);
+  if (near(viewBox.x * fit, width) && near(viewBox.y * fit, height)) return {width, height};
+  if (near(viewBox.x * down, width)) return {0, height};
+  if (near(viewBox.y * across, height)) return {width, 0};
+  return {width, height};
+}
+
 // Rounded up to a step too: a picture's first sizes in a move vary with the frame times, and the step makes
 // the same move ask for the same raster again, which the disk cache then has.
 int WithRoom(int pixels) {
@@ -179,7 +196,10 @@ SdlTexture SdlArtCache::FillTexture(int width, int height, Uint32 format, const 
 
 std::optional<SdlArtCache::Raster> SdlArtCache::Rasterise(const std::string& name, const Source& source, int width,
                                                           int height) {
-  const std::string key = RasterDiskCache::Key(source.digest, width, height);
+  // Kept under what was asked of SDL_image: a raster made before a thin picture was asked by one side
+  // is not taken for one that fills the box.
+  const auto [requestWidth, requestHeight] = RasterRequest(source.viewBox, width, height);
+  const std::string key = RasterDiskCache::Key(source.digest, requestWidth, requestHeight);
   Raster raster;
   if (std::optional<RasterDiskCache::Reader> entry = disk_.Open(key, width, height)) {
     raster.width = entry->width();
@@ -191,7 +211,8 @@ std::optional<SdlArtCache::Raster> SdlArtCache::Rasterise(const std::string& nam
     if (!entry->Sound()) raster.texture.reset();
   }
   if (!raster.texture) {
-    if (const std::optional<Rasterised> rasterised = RasteriseSvg(source.svg, width, height, textureFormat_)) {
+    if (const std::optional<Rasterised> rasterised =
+            RasteriseSvg(source.svg, requestWidth, requestHeight, textureFormat_)) {
       const SdlSurface& surface = rasterised->surface;
       ++rasterised_;
       raster.width = surface->w;

@@ -79,6 +79,20 @@ TEST_F(SdlArtCacheTest, RasterisesAtTheSizeAskedForAndReadsTheWorldSizeFromTheVi
   EXPECT_FLOAT_EQ(art.WorldSize("square")->y, 1);
 }
 
+// A frame's side, 20 by 972 units, drawn 10 pixels wide where its shape would make it 10.3: fitted inside
+// the box keeping its shape it would come out 486 pixels long, 14 short of the box, and be stretched.
+TEST_F(SdlArtCacheTest, AThinPictureWhoseThinSideWasRoundedFillsItsBox) {
+  std::ofstream(folder / "side.svg")
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 972"><rect width="20" height="972" fill="#00ff00"/></svg>)";
+  for (const auto& [width, height] : {std::pair{10, 500}, std::pair{11, 500}}) {
+    SdlArtCache art(renderer.get(), folder);
+    const SdlArtCache::Picture side = art.Get("side", width, height);
+    ASSERT_NE(side.texture, nullptr);
+    EXPECT_EQ(side.height, height) << width;
+    EXPECT_NEAR(side.width, width, 1) << width;
+  }
+}
+
 TEST_F(SdlArtCacheTest, AMissingOrUnsafeNameIsNoneAndLoggedOnce) {
   std::ofstream(folder.parent_path() / "outside.svg") << "<svg viewBox=\"0 0 100 100\"/>";
   SdlArtCache art(renderer.get(), folder);
