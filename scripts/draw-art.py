@@ -360,14 +360,6 @@ def drop_ghost(width):
     p.write()
 
 
-def board_booster_selected():
-    # A faint tint one world unit square, which the free move stretches over the camera's whole view,
-    # whatever the screen's shape.
-    p = Picture("board_booster_selected", 100, 100)
-    p.add(rect(0, 0, 100, 100, 0, "#4FD1C5", 'fill-opacity="0.10"'))
-    p.write()
-
-
 def hammer_shape(p, cx, cy, size):
     s = size / 160
 
@@ -779,7 +771,6 @@ def main():
     stretched_tint("row_flash", [(0, WHITE, 0.1), (0.5, WHITE, 0.95), (1, WHITE, 0.1)], True)
     grid_outline("grid_outline_normal", WHITE, False)
     grid_outline("grid_outline_special", GOLD, True)
-    board_booster_selected()
     hammer()
     sword()
     tutorial_hand()

@@ -8,6 +8,7 @@
 #include "boosters/make_board_level.h"
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/legacy_animation.h"
+#include "platform/graphics/sprite_renderer.h"
 #include "platform/gui/button.h"
 #include "platform/gui/rect_transform.h"
 #include "platform/gui/rich_text_label.h"
@@ -21,6 +22,8 @@ using authoring::Panel;
 using authoring::Sprite;
 
 constexpr int kBoosterStart = 3;
+// #4FD1C5 at a tenth: the board shows through.
+constexpr Color kFreeMoveTint{0x4f / 255.0f, 0xd1 / 255.0f, 0xc5 / 255.0f, 0.10f};
 
 void AuthorGridMarkers(GridEffect& effect, SceneObject parent) {
   SceneObject* templates[] = {&effect.block_type_1, &effect.block_type_2, &effect.block_type_3, &effect.block_type_4,
@@ -117,7 +120,10 @@ Ref<GridEffect> AuthorBoosterContent(SceneObject world, SceneObject canvas, Ref<
   AuthorBoosterButtons(booster, canvas, locked);
   booster->board8x10 = small;
   booster->board10x12 = large;
-  booster->boardBoosterSelectedBlock = Sprite("BoardBoosterSelected", world, "board_booster_selected", -1);
+  // The armed free move's faint tint: a plain box a world unit square, stretched over the camera's whole
+  // view. A picture of it would be rasterised at the size of the screen, megabytes of one colour.
+  booster->boardBoosterSelectedBlock = Sprite("BoardBoosterSelected", world, "", -1);
+  booster->boardBoosterSelectedBlock.GetComponent<SpriteRenderer>()->color = kFreeMoveTint;
   booster->boardBoosterSelectedBlock.SetActive(false);
   return grid;
 }

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,15 +24,10 @@ struct Screen {
 // of the view is left untinted.
 TEST(FreeMoveTint, CoversTheWholeScreenOfAnyShape) {
   Log::SetStderrEnabled(false);
-  // The tint's picture's size in world units (100 of its own units to one).
-  std::ifstream file(TestAssetRoot() / "art" / "board_booster_selected.svg");
-  std::ostringstream svg;
-  svg << file.rdbuf();
-  std::smatch size;
-  const std::string text = svg.str();
-  ASSERT_TRUE(std::regex_search(text, size, std::regex(R"re(width="([0-9.]+)" height="([0-9.]+)")re"))) << text;
-  const float pictureWidth = std::stof(size[1]) / 100;
-  const float pictureHeight = std::stof(size[2]) / 100;
+  // The tint is a plain box (a sprite without art) a world unit square, in its own faint colour.
+  const auto isTint = [](const DrawItem& item) {
+    return item.kind == DrawItem::Kind::Sprite && item.art.empty() && item.color.a > 0 && item.color.a < 0.2f;
+  };
 
   for (const Screen screen : {Screen{1080, 1920}, Screen{720, 1600}, Screen{1170, 2532}, Screen{1536, 2048}}) {
     for (const char* board : {"board_small", "board_large"}) {
@@ -55,11 +47,10 @@ TEST(FreeMoveTint, CoversTheWholeScreenOfAnyShape) {
         app.headless().RunSeconds(3);
       }
       const std::vector<DrawItem> items = BuildDrawList(app.engine().scene(), device);
-      const auto tint = std::find_if(items.begin(), items.end(),
-                                     [](const DrawItem& item) { return item.art == "board_booster_selected"; });
+      const auto tint = std::find_if(items.begin(), items.end(), isTint);
       ASSERT_NE(tint, items.end()) << "the armed free move shows no tint";
-      const float halfWidth = std::fabs(tint->pixelsPerUnit.x) * pictureWidth / 2;
-      const float halfHeight = std::fabs(tint->pixelsPerUnit.y) * pictureHeight / 2;
+      const float halfWidth = std::fabs(tint->pixelsPerUnit.x) / 2;
+      const float halfHeight = std::fabs(tint->pixelsPerUnit.y) / 2;
       EXPECT_LE(tint->centre.x - halfWidth, 0.5f);
       EXPECT_GE(tint->centre.x + halfWidth, static_cast<float>(screen.width) - 0.5f);
       EXPECT_LE(tint->centre.y - halfHeight, 0.5f);
