@@ -248,8 +248,8 @@ std::optional<SdlArtCache::Raster> SdlArtCache::Rasterise(const std::string& nam
 }
 
 SdlArtCache::Raster* SdlArtCache::Touch(Raster& raster) {
-  raster.lastPaint = paint_;
-  raster.lastFrame = frame_;
+  raster.lastPaint = clock_.paint();
+  raster.lastFrame = clock_.frame();
   return &raster;
 }
 
@@ -262,15 +262,12 @@ SdlArtCache::Raster* SdlArtCache::Find(const std::string& name, int width, int h
   if (auto found = exact_.find(key); found != exact_.end()) return Touch(found->second);
 
   Motion& motion = motion_[name];
-  const bool seenJustBefore = motion.lastPaint == paint_ || motion.lastPaint == paint_ - 1;
-  const bool changing = seenJustBefore && motion.lastSize != size;
-  motion.lastPaint = paint_;
+  const bool changing = clock_.JustSeen(motion.lastPaint) && motion.lastSize != size;
+  motion.lastPaint = clock_.paint();
   motion.lastSize = size;
-  Streak& streak = streaks_[key];
-  if (streak.lastPaint != paint_ && streak.lastPaint != paint_ - 1) streak.since = frame_;
-  streak.lastPaint = paint_;
+  const std::int64_t steady = clock_.Continue(streaks_[key]);
   const bool moves = changing || motion.largest.first > 0;
-  if (!moves || frame_ - streak.since >= kSteadyFrames) {
+  if (!moves || steady >= kSteadyFrames) {
     std::optional<Raster> raster = Rasterise(name, *source, size.first, size.second);
     if (!raster) return nullptr;
     streaks_.erase(key);
@@ -279,7 +276,7 @@ SdlArtCache::Raster* SdlArtCache::Find(const std::string& name, int width, int h
 
   // Moving: one raster large enough for where it goes, scaled to each size on the way.
   exact = false;
-  paintScaledMoving_ = true;
+  clock_.ScaledMoving();
   auto found = moving_.find(name);
   if (found != moving_.end() && motion.largest.first >= size.first && motion.largest.second >= size.second) {
     return Touch(found->second);
@@ -321,30 +318,19 @@ void SdlArtCache::ClearTextures() {
 void SdlArtCache::BeginPaint() {
   replaced_.clear();
   if (exact_.size() >= kMostTextures) exact_.clear();
-  ++paint_;
-  lastPaintFrame_ = frame_;
-  paintScaledMoving_ = false;
-  settleAsked_ = false;
+  clock_.BeginPaint();
 }
 
 void SdlArtCache::FreeUnused() {
   const auto unused = [this](const Raster& raster) {
-    return raster.lastPaint < paint_ && frame_ - raster.lastFrame >= kKeepFrames;
+    return clock_.Unused(raster.lastPaint, raster.lastFrame, kKeepFrames);
   };
   std::erase_if(exact_, [&](const auto& entry) { return unused(entry.second); });
   std::erase_if(moving_, [&](const auto& entry) { return unused(entry.second); });
-  std::erase_if(streaks_, [this](const auto& entry) { return entry.second.lastPaint < paint_ - 1; });
+  std::erase_if(streaks_, [this](const auto& entry) { return !clock_.JustSeen(entry.second.lastPaint); });
 }
 
 bool SdlArtCache::AfterFrame() {
-  ++frame_;
-  if (frame_ - lastSweep_ >= kSweepFrames) {
-    lastSweep_ = frame_;
-    FreeUnused();
-  }
-  if (paintScaledMoving_ && !settleAsked_ && frame_ - lastPaintFrame_ >= kSteadyFrames) {
-    settleAsked_ = true;
-    return true;
-  }
-  return false;
+  if (clock_.NextFrame(kSweepFrames)) FreeUnused();
+  return clock_.SettleDue(kSteadyFrames);
 }

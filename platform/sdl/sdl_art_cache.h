@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <limits>
 #include <map>
 #include <optional>
 #include <span>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/math_types.h"
+#include "platform/sdl/paint_clock.h"
 #include "platform/sdl/raster_disk_cache.h"
 #include "platform/sdl/sdl_handles.h"
 
@@ -82,17 +82,11 @@ class SdlArtCache {
     std::int64_t lastFrame = 0;
   };
   // How a name's size moved across paints.
-  static constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::min();
   struct Motion {
-    std::int64_t lastPaint = kNever;
+    std::int64_t lastPaint = PaintClock::kNever;
     std::pair<int, int> lastSize{0, 0};
     // The largest raster it needed while moving; none for a name that never moved.
     std::pair<int, int> largest{0, 0};
-  };
-  // A size asked for in every paint since `since`.
-  struct Streak {
-    std::int64_t lastPaint = kNever;
-    std::int64_t since = 0;
   };
   using Key = std::tuple<std::string, int, int>;
 
@@ -119,13 +113,8 @@ class SdlArtCache {
   // draws them only after asking for every picture.
   std::vector<SdlTexture> replaced_;
   std::map<std::string, Motion, std::less<>> motion_;
-  std::map<Key, Streak> streaks_;
-  std::int64_t paint_ = 0;
-  std::int64_t frame_ = 0;
-  std::int64_t lastPaintFrame_ = 0;
-  std::int64_t lastSweep_ = 0;
+  std::map<Key, PaintClock::Streak> streaks_;
+  PaintClock clock_;
   bool diskWriteFailed_ = false;
-  bool paintScaledMoving_ = false;
-  bool settleAsked_ = false;
   int rasterised_ = 0;
 };

@@ -60,8 +60,8 @@ SdlTextCache::Entry SdlTextCache::Render(const std::string& text, int pixelSize,
 }
 
 SdlTextCache::Rendered SdlTextCache::Touch(Entry& entry) {
-  entry.lastPaint = paint_;
-  entry.lastFrame = frame_;
+  entry.lastPaint = clock_.paint();
+  entry.lastFrame = clock_.frame();
   return {entry.texture.get(), entry.width, entry.height, entry.serial};
 }
 
@@ -73,14 +73,11 @@ SdlTextCache::Rendered SdlTextCache::Get(const std::string& text, int pixelSize,
   if (!Font(pixelSize)) return {};
 
   Motion& motion = motion_[text];
-  const bool seenJustBefore = motion.lastPaint == paint_ || motion.lastPaint == paint_ - 1;
-  const bool changing = seenJustBefore && motion.lastSize != pixelSize;
-  motion.lastPaint = paint_;
+  const bool changing = clock_.JustSeen(motion.lastPaint) && motion.lastSize != pixelSize;
+  motion.lastPaint = clock_.paint();
   motion.lastSize = pixelSize;
-  Streak& streak = streaks_[key];
-  if (streak.lastPaint != paint_ && streak.lastPaint != paint_ - 1) streak.since = frame_;
-  streak.lastPaint = paint_;
-  if ((changing || motion.largest > 0) && frame_ - streak.since < kSteadyFrames) {
+  const std::int64_t steady = clock_.Continue(streaks_[key]);
+  if ((changing || motion.largest > 0) && steady < kSteadyFrames) {
     if (const Rendered moving = Moving(text, pixelSize, wrap, motion); moving.texture) return moving;
   }
   streaks_.erase(key);
@@ -110,7 +107,7 @@ SdlTextCache::Rendered SdlTextCache::Moving(const std::string& text, int pixelSi
   const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(found->second.height) * scale)));
   // At this size it would wrap: it is rendered as it is.
   if (width > wrap) return {};
-  paintScaledMoving_ = true;
+  clock_.ScaledMoving();
   Rendered rendered = Touch(found->second);
   rendered.width = width;
   rendered.height = height;
@@ -120,27 +117,18 @@ SdlTextCache::Rendered SdlTextCache::Moving(const std::string& text, int pixelSi
 void SdlTextCache::BeginPaint() {
   replaced_.clear();
   if (texts_.size() >= kMostTexts) texts_.clear();
-  ++paint_;
-  lastPaintFrame_ = frame_;
-  paintScaledMoving_ = false;
-  settleAsked_ = false;
+  clock_.BeginPaint();
 }
 
 bool SdlTextCache::AfterFrame() {
-  ++frame_;
-  if (frame_ - lastSweep_ >= kSweepFrames) {
-    lastSweep_ = frame_;
+  if (clock_.NextFrame(kSweepFrames)) {
     const auto unused = [this](const Entry& entry) {
-      return entry.lastPaint < paint_ && frame_ - entry.lastFrame >= kKeepFrames;
+      return clock_.Unused(entry.lastPaint, entry.lastFrame, kKeepFrames);
     };
     std::erase_if(texts_, [&](const auto& entry) { return unused(entry.second); });
     std::erase_if(moving_, [&](const auto& entry) { return unused(entry.second); });
-    std::erase_if(motion_, [this](const auto& entry) { return entry.second.lastPaint < paint_ - 1; });
-    std::erase_if(streaks_, [this](const auto& entry) { return entry.second.lastPaint < paint_ - 1; });
+    std::erase_if(motion_, [this](const auto& entry) { return !clock_.JustSeen(entry.second.lastPaint); });
+    std::erase_if(streaks_, [this](const auto& entry) { return !clock_.JustSeen(entry.second.lastPaint); });
   }
-  if (paintScaledMoving_ && !settleAsked_ && frame_ - lastPaintFrame_ >= kSteadyFrames) {
-    settleAsked_ = true;
-    return true;
-  }
-  return false;
+  return clock_.SettleDue(kSteadyFrames);
 }

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <limits>
 #include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "platform/sdl/paint_clock.h"
 #include "platform/sdl/sdl_handles.h"
 
 // Text rasterised with one font file at whole pixel sizes, white (tinted when drawn), kept by text and
@@ -57,18 +57,12 @@ class SdlTextCache {
     std::int64_t lastPaint = 0;
     std::int64_t lastFrame = 0;
   };
-  static constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::min();
   // How a text's size moved across paints.
   struct Motion {
-    std::int64_t lastPaint = kNever;
+    std::int64_t lastPaint = PaintClock::kNever;
     int lastSize = 0;
     // The size of its raster while moving; none for a text that never moved.
     int largest = 0;
-  };
-  // A size asked for in every paint since `since`.
-  struct Streak {
-    std::int64_t lastPaint = kNever;
-    std::int64_t since = 0;
   };
   using Key = std::tuple<std::string, int, int>;
 
@@ -89,14 +83,9 @@ class SdlTextCache {
   std::map<Key, Entry> texts_;
   std::map<std::string, Entry, std::less<>> moving_;
   std::map<std::string, Motion, std::less<>> motion_;
-  std::map<Key, Streak> streaks_;
+  std::map<Key, PaintClock::Streak> streaks_;
   // Rasters given out in this paint and replaced since: kept until the next paint begins, as the paint
   // draws them only after asking for every text.
   std::vector<SdlTexture> replaced_;
-  std::int64_t paint_ = 0;
-  std::int64_t frame_ = 0;
-  std::int64_t lastPaintFrame_ = 0;
-  std::int64_t lastSweep_ = 0;
-  bool paintScaledMoving_ = false;
-  bool settleAsked_ = false;
+  PaintClock clock_;
 };

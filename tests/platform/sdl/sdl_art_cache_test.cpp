@@ -9,18 +9,11 @@
 #include "platform/core/log.h"
 #include "platform/sdl/sdl_painter.h"
 #include "platform/sdl/sdl_text_cache.h"
+#include "tests/platform/sdl/font_library.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The font library started for a test that draws text, as the window starts it.
-struct FontLibrary {
-  FontLibrary() { TTF_Init(); }
-  ~FontLibrary() { TTF_Quit(); }
-  FontLibrary(const FontLibrary&) = delete;
-  FontLibrary& operator=(const FontLibrary&) = delete;
-};
 
 // A draw item of that kind over that rectangle, in that colour.
 DrawItem Item(DrawItem::Kind kind, UIRect rect, Color color) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -8,6 +7,7 @@
 
 #include "platform/sdl/changed_regions.h"
 #include "platform/sdl/sdl_painter.h"
+#include "tests/platform/sdl/font_library.h"
 
 namespace fs = std::filesystem;
 
@@ -15,13 +15,6 @@ namespace {
 
 constexpr int kSide = 120;
 const PixelFrame kFrame{0, 0, kSide, kSide};
-
-struct FontLibrary {
-  FontLibrary() { TTF_Init(); }
-  ~FontLibrary() { TTF_Quit(); }
-  FontLibrary(const FontLibrary&) = delete;
-  FontLibrary& operator=(const FontLibrary&) = delete;
-};
 
 // A surface with SDL's software renderer and a painter of its own: it keeps its pixels between paints,
 // as the window's software renderer does.
